@@ -1,0 +1,100 @@
+#pragma once
+// The base of every behaviour: lifecycle steps, routines and deferred calls.
+//
+// A component class declares itself with KESTREL_COMPONENT(Class) and may describe its
+// scene-settable fields and callable methods in a static Describe(TypeBuilder<Class>&);
+// that one description serves scene files, callback lists, deferred calls and scripts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistrar.h"
+
+namespace engine {
+
+class Object;
+class Runtime;
+class Transform;
+class Collider;
+struct ControllerHit;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual const TypeInfo& type() const = 0;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+  Runtime& runtime() const;
+  /// The object's name.
+  const std::string& name() const;
+
+  /// The component's own switch; a disabled component gets no steps.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and its object active in the scene.
+  bool isActiveAndEnabled() const;
+  bool created() const { return created_; }
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Timed routines and deferred calls (run on game time) ---------------------------------
+  /// Runs the routine at once up to its first wait; it stops with this object.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+  /// Calls the described method `method` after `seconds` of game time.
+  void Invoke(std::string_view method, float seconds);
+  bool IsInvoking(std::string_view method) const;
+  void CancelInvoke();
+
+  // Lifecycle steps ---------------------------------------------------------------------
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// A trigger volume of this object and another collider came to overlap.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  /// This object's character controller touched a solid collider during a move.
+  virtual void OnControllerHit(const ControllerHit& /*hit*/) {}
+  /// The app lost (true) or regained (false) focus.
+  virtual void OnAppPause(bool /*paused*/) {}
+
+ private:
+  friend class Object;
+  friend class Runtime;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued_ = false;
+  uint64_t enabledFrame_ = 0;
+  uint32_t order_ = 0;  // position in scene order, refreshed when the tree changes
+};
+
+}  // namespace engine
+
+/// Declares a component class: its type description and its registration by class name.
+#define KESTREL_COMPONENT(Type)                                                   \
+ public:                                                                          \
+  static const ::engine::TypeInfo& StaticType() {                                 \
+    return ::engine::TypeRegistrar<Type>::Info(#Type);                            \
+  }                                                                               \
+  const ::engine::TypeInfo& type() const override { return StaticType(); }        \
+                                                                                  \
+ private:                                                                         \
+  friend struct ::engine::TypeRegistrar<Type>;                                    \
+  static inline const ::engine::TypeRegistrar<Type> kestrelRegistrar_{#Type};     \
+                                                                                  \
+ public:

@@ -1,0 +1,28 @@
+#pragma once
+// A background scene load: progress 0 .. 0.9 while the scene is prepared, 1 once active.
+#include <future>
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneData.h"
+
+namespace engine {
+
+class LoadOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  const std::string& sceneName() const { return sceneName_; }
+
+ private:
+  friend class Runtime;
+  std::string sceneName_;
+  std::future<std::shared_ptr<SceneData>> pending_;
+  std::shared_ptr<SceneData> prepared_;
+  float progress_ = 0.0f;
+  bool done_ = false;
+  bool failed_ = false;
+  std::string error_;  // written by the preparing thread before its result is ready
+};
+
+}  // namespace engine

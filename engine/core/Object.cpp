@@ -1,0 +1,124 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Object::Object(Runtime& runtime, std::string name)
+    : runtime_(runtime), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  const bool now = activeInHierarchy();
+  if (scene_ && was != now) runtime_.OnActiveChanged(*this, now);
+}
+
+void Object::SetParent(Object* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  for (Object* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a loop
+  const glm::vec3 worldPos = transform_.position();
+  const glm::quat worldRot = transform_.rotation();
+  const bool was = activeInHierarchy();
+
+  auto self = shared_from_this();
+  auto& from = parent_ ? parent_->children_ : runtime_.RootsOf(*this);
+  from.erase(std::remove(from.begin(), from.end(), self), from.end());
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(self);
+    scene_ = parent->scene_;
+  } else if (scene_) {
+    runtime_.activeScene().roots_.push_back(self);
+    scene_ = &runtime_.activeScene();
+  }
+  runtime_.MarkStructureChanged();
+  if (keepWorld) {
+    transform_.SetPosition(worldPos);
+    transform_.SetRotation(worldRot);
+  } else {
+    transform_.MarkStale();
+  }
+  const bool now = activeInHierarchy();
+  if (scene_ && was != now) runtime_.OnActiveChanged(*this, now);
+}
+
+Object* Object::FindChild(std::string_view path) const {
+  const Object* at = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (const auto& child : at->children_)
+      if (child->name_ == part) {
+        next = child.get();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Object*>(at);
+}
+
+std::string Object::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void Object::AttachComponent(std::shared_ptr<Component> component) {
+  component->object_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  runtime_.OnComponentAdded(*this, ref);
+}
+
+Component* Object::AddComponent(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  auto component = type.create();
+  Component* raw = component.get();
+  AttachComponent(std::move(component));
+  return raw;
+}
+
+Component* Object::GetComponent(const TypeInfo& type) const {
+  for (const auto& c : components_)
+    if (&c->type() == &type) return c.get();
+  return nullptr;
+}
+
+int Object::AddTransformListener(TransformListener listener) {
+  const int id = nextListenerId_++;
+  transformListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Object::RemoveTransformListener(int id) {
+  transformListeners_.erase(
+      std::remove_if(transformListeners_.begin(), transformListeners_.end(),
+                     [id](const auto& entry) { return entry.first == id; }),
+      transformListeners_.end());
+}
+
+void Object::NotifyTransformChanged() {
+  for (auto& [id, listener] : transformListeners_) listener(*this);
+}
+
+nlohmann::json WriteObjectReference(const Object* object) {
+  if (!object) return nullptr;
+  return nlohmann::json{{"ref", object->Path()}};
+}
+
+}  // namespace engine

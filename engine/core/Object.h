@@ -1,0 +1,160 @@
+#pragma once
+// An object of a scene: name, tag, layer, shown flag, transform, children, components.
+//
+// Objects are made by the Runtime (scene load, CreateObject, Instantiate) and owned by
+// their parent or scene; game code holds ObjectRef handles, never owning pointers.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class Runtime;
+class Scene;
+struct TypeInfo;
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  Object(Runtime& runtime, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& layer() const { return layer_; }
+  void SetLayer(std::string layer) { layer_ = std::move(layer); }
+
+  /// The object's own shown flag.
+  bool activeSelf() const { return activeSelf_; }
+  /// Shown, and every ancestor shown too.
+  bool activeInHierarchy() const;
+  /// Shows or hides the object; components get their enable/disable steps.
+  void SetActive(bool active);
+  /// Removal was requested; it takes effect at the end of the frame.
+  bool destroyed() const { return destroyed_; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  Object* parent() const { return parent_; }
+  const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
+  /// Re-parents; with keepWorld the world placement stays as it was.
+  void SetParent(Object* parent, bool keepWorld = true);
+  /// A descendant by slash path of names ("Panel/Button"), or nullptr.
+  Object* FindChild(std::string_view path) const;
+  /// Slash path of names from the root object.
+  std::string Path() const;
+  Scene* scene() const { return scene_; }
+  Runtime& runtime() const { return runtime_; }
+
+  // Components -------------------------------------------------------------------------
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  template <typename T>
+  T* AddComponent();
+  /// Adds a component of a registered type by name; nullptr for an unknown type.
+  Component* AddComponent(const TypeInfo& type);
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeHidden = false) const;
+  Component* GetComponent(const TypeInfo& type) const;
+
+  /// Called whenever the world placement may have changed (after the change).
+  using TransformListener = std::function<void(Object&)>;
+  int AddTransformListener(TransformListener listener);
+  void RemoveTransformListener(int id);
+
+ private:
+  friend class Runtime;
+  friend class Transform;
+  friend class Scene;
+  void AttachComponent(std::shared_ptr<Component> component);
+  void NotifyTransformChanged();
+  template <typename T>
+  T* FindInChildren(bool includeHidden) const;
+
+  Runtime& runtime_;
+  Scene* scene_ = nullptr;
+  std::string name_;
+  std::string tag_;
+  std::string layer_ = "Default";
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  bool surviving_ = false;
+  Object* parent_ = nullptr;
+  std::vector<std::shared_ptr<Object>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  Transform transform_;
+  std::vector<std::pair<int, TransformListener>> transformListeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace engine
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+template <typename T>
+T* Object::AddComponent() {
+  auto component = std::make_shared<T>();
+  T* raw = component.get();
+  AttachComponent(std::move(component));
+  return raw;
+}
+
+template <typename T>
+T* Object::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Object::GetComponents() const {
+  std::vector<T*> found;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+  return found;
+}
+
+template <typename T>
+T* Object::GetComponentInChildren(bool includeHidden) const {
+  if (!includeHidden && !activeInHierarchy()) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  return FindInChildren<T>(includeHidden);
+}
+
+template <typename T>
+T* Object::FindInChildren(bool includeHidden) const {
+  for (const auto& child : children_) {
+    if (!includeHidden && !child->activeSelf()) continue;
+    if (T* found = child->GetComponent<T>()) return found;
+    if (T* deeper = child->FindInChildren<T>(includeHidden)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+template <typename T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+}  // namespace engine
+
+#include "engine/core/TypeBuilder.h"

@@ -1,0 +1,244 @@
+#pragma once
+// The engine's main loop: scenes, objects, lifecycle, time, routines and systems.
+//
+// One Runtime runs one game. A frame (Frame) goes: clock, input and focus, starts, physics,
+// per-frame steps, routines and deferred calls, late steps, animation/audio/drawing, end
+// of frame (removals, then a requested scene load). Components reach the platform through
+// the runtime they belong to, so a component behaves the same in a window, headless and in
+// a unit test.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneList.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+class InputSource;
+class LoadOperation;
+class Preferences;
+class WallClock;
+struct SceneData;
+struct ObjectSpec;
+
+struct RuntimeConfig {
+  /// The game's data: scenes/, prefabs/, songs...
+  std::filesystem::path contentDir = KESTREL_CONTENT_DIR;
+  /// Where preferences and logs live; empty keeps preferences in memory only.
+  std::filesystem::path dataDir;
+  /// Background loads finish on the frame after they are asked for (headless replays).
+  bool deterministicLoads = false;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeConfig config = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The frame ------------------------------------------------------------------------------
+  /// Runs one frame with the given real frame time (capped at time().maximumDeltaTime).
+  void Frame(float realDeltaTime);
+  /// Disables and removes every object, then writes the preferences (the game quits).
+  void Shutdown();
+  void SetInputSource(InputSource* source) { inputSource_ = source; }
+
+  // Time -------------------------------------------------------------------------------------
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale);
+  float timeScale() const { return time_.timeScale; }
+
+  // Objects ----------------------------------------------------------------------------------
+  /// A new empty object in the active scene (or under `parent`), shown and created at once.
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  /// Copies an object tree with its component values; the copy is created at once and
+  /// starts next frame. References inside the tree point to the copies.
+  Object& Instantiate(const Object& original, Object* parent = nullptr);
+  Object& Instantiate(const Object& original, const glm::vec3& position,
+                      const glm::quat& rotation, Object* parent = nullptr);
+  /// Builds a prefab from the content folder; nullptr (and an error logged) if it fails.
+  Object* InstantiatePrefab(const std::string& prefab, Object* parent = nullptr);
+  /// Removes the object and its children at the end of the frame.
+  void Destroy(Object& object);
+  /// Keeps the (root) object across scene loads until it is removed.
+  void DontDestroyOnLoad(Object& object);
+
+  /// The first shown object with the tag, in scene order, or nullptr.
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  /// The first shown object with the name, or by slash path from a root ("Canvas/Panel").
+  Object* Find(std::string_view nameOrPath) const;
+  /// Like Find, hidden objects included (scripts and tools).
+  Object* FindIncludingHidden(std::string_view nameOrPath) const;
+  /// The first component of type T on a shown object, in scene order.
+  template <typename T>
+  T* FindComponent() const;
+  template <typename T>
+  std::vector<T*> FindComponents() const;
+  /// Calls `visit` for every object of the active scene, then the surviving ones.
+  template <typename F>
+  void ForEachObject(F&& visit, bool includeHidden = true) const;
+
+  // Scenes -----------------------------------------------------------------------------------
+  SceneList& sceneList() { return sceneList_; }
+  const Scene& activeScene() const { return *activeScene_; }
+  Scene& activeScene() { return *activeScene_; }
+  /// Loads at the end of this frame. An unknown name logs an error and keeps the scene.
+  void LoadScene(std::string_view name);
+  void LoadScene(int index);
+  /// Prepares off the main loop; progress polled once per frame; activated when ready.
+  std::shared_ptr<LoadOperation> LoadSceneAsync(std::string_view name);
+  std::shared_ptr<LoadOperation> LoadSceneAsync(int index);
+  /// Loads a scene right now, outside any frame (program start, tests). False on error.
+  bool LoadSceneImmediately(std::string_view name);
+  /// Builds scene data as the active scene right now (tests, generated scenes).
+  bool LoadSceneData(std::shared_ptr<SceneData> data, int buildIndex = -1);
+  const std::string& lastLoadError() const { return lastLoadError_; }
+
+  // Platform ---------------------------------------------------------------------------------
+  InputState& input() { return input_; }
+  const InputState& input() const { return input_; }
+  Preferences& prefs() { return *prefs_; }
+  WallClock& clock() { return *clock_; }
+  /// Replaces the wall clock (a virtual clock for scripts and tests).
+  void SetClock(std::unique_ptr<WallClock> clock);
+  /// When false, a window without focus stops advancing frames.
+  bool runInBackground = true;
+  bool hasFocus() const { return hasFocus_; }
+  const RuntimeConfig& config() const { return config_; }
+
+  template <typename T>
+  T& GetSystem();
+  template <typename T>
+  T* FindSystem() const;
+
+  // Routines and deferred calls (through Component) -----------------------------------------
+  Scheduler& scheduler() { return scheduler_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  // Lifecycle
+  void ActivateTree(Object& object);
+  void DeactivateTree(Object& object, bool stopRoutines);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c, bool stopRoutines);
+  void OnActiveChanged(Object& object, bool nowActiveInHierarchy);
+  void OnComponentAdded(Object& object, Component& c);
+  void MarkStructureChanged() { listsDirty_ = true; }
+  void RebuildLists();
+  void RunStarts();
+  void DeliverFocus(bool lost);
+  void EndOfFrame();
+  void RemoveNow(Object& object);
+  void DestroyTree(Object& object);
+
+  // Scenes
+  std::shared_ptr<SceneData> ReadScene(const std::string& name, std::string& error);
+  bool BuildScene(const SceneData& data, int buildIndex);
+  std::shared_ptr<Object> BuildObject(const ObjectSpec& spec, Object* parent, Scene* scene,
+                                      std::vector<std::pair<Component*, const void*>>& pending,
+                                      std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
+  void PollLoads();
+  std::optional<std::string> SceneNameFor(int index);
+
+  std::vector<std::shared_ptr<Object>>& RootsOf(Object& object);
+  void VisitAll(const std::function<void(Object&)>& visit) const;
+
+  RuntimeConfig config_;
+  Time time_;
+  InputState input_;
+  InputSource* inputSource_ = nullptr;
+  bool hasFocus_ = true;
+  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<WallClock> clock_;
+  Scheduler scheduler_;
+  SceneList sceneList_;
+  std::unique_ptr<Scene> activeScene_;
+  Scene surviving_{"DontDestroyOnLoad", -1};
+
+  // Per-frame lists in scene order, rebuilt when the tree changes.
+  bool listsDirty_ = true;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> lateUpdateList_;
+  std::vector<Component*> appPauseList_;
+  std::vector<std::weak_ptr<Component>> pendingStarts_;
+
+  std::vector<std::weak_ptr<Object>> pendingDestroy_;
+  struct SceneRequest {
+    std::string name;
+    std::shared_ptr<SceneData> data;  // already prepared (background loads)
+    std::shared_ptr<LoadOperation> operation;
+  };
+  std::optional<SceneRequest> pendingLoad_;
+  std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
+  std::string lastLoadError_;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemsByType_;
+  bool inFrame_ = false;
+};
+
+template <typename T>
+T* Runtime::FindComponent() const {
+  T* found = nullptr;
+  VisitAll([&](Object& o) {
+    if (found || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        return;
+      }
+  });
+  return found;
+}
+
+template <typename T>
+std::vector<T*> Runtime::FindComponents() const {
+  std::vector<T*> found;
+  VisitAll([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+  });
+  return found;
+}
+
+template <typename F>
+void Runtime::ForEachObject(F&& visit, bool includeHidden) const {
+  VisitAll([&](Object& o) {
+    if (includeHidden || o.activeInHierarchy()) visit(o);
+  });
+}
+
+template <typename T>
+T& Runtime::GetSystem() {
+  auto it = systemsByType_.find(std::type_index(typeid(T)));
+  if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+  auto system = std::make_unique<T>(*this);
+  T& ref = *system;
+  systemsByType_[std::type_index(typeid(T))] = system.get();
+  systems_.push_back(std::move(system));
+  return ref;
+}
+
+template <typename T>
+T* Runtime::FindSystem() const {
+  auto it = systemsByType_.find(std::type_index(typeid(T)));
+  return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkStale();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkStale();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  stale_ = true;
+  ++version_;
+  for (const auto& child : owner_.children()) child->transform_.MarkStale();
+  owner_.NotifyTransformChanged();
+}
+
+const glm::mat4& Transform::localToWorld() const {
+  if (stale_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+    stale_ = false;
+  }
+  return world_;
+}
+
+glm::vec3 Transform::position() const {
+  if (!owner_.parent()) return localPosition_;
+  return glm::vec3(localToWorld()[3]);
+}
+
+glm::quat Transform::rotation() const {
+  if (!owner_.parent()) return localRotation_;
+  return owner_.parent()->transform().rotation() * localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  if (!owner_.parent()) return localScale_;
+  return owner_.parent()->transform().lossyScale() * localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  if (!owner_.parent()) {
+    SetLocalPosition(world);
+    return;
+  }
+  SetLocalPosition(glm::vec3(owner_.parent()->transform().worldToLocal() * glm::vec4(world, 1.0f)));
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  if (!owner_.parent()) {
+    SetLocalRotation(world);
+    return;
+  }
+  SetLocalRotation(glm::inverse(owner_.parent()->transform().rotation()) * world);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  const glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  SetRotation(LookRotation(dir, worldUp));
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const glm::vec3 f = glm::normalize(forward);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up/down
+  if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1, 0, 0);
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+// Euler order: z first, then x, then y, all about world axes (q = qy * qx * qz).
+glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  auto R = [&](int row, int col) { return m[col][row]; };
+  const float sx = glm::clamp(-R(1, 2), -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y = 0.0f;
+  float z = 0.0f;
+  if (std::abs(sx) < 0.99999f) {
+    y = std::atan2(R(0, 2), R(2, 2));
+    z = std::atan2(R(1, 0), R(1, 1));
+  } else {
+    y = std::atan2(-R(2, 0), R(0, 0));
+  }
+  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+}  // namespace engine

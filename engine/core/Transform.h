@@ -1,0 +1,75 @@
+#pragma once
+// Position, rotation and scale of an object, local to its parent.
+//
+// World values follow the parent chain and are cached; a change marks the object and its
+// descendants stale and bumps their version so that systems (physics) can notice moves.
+// Euler angles are degrees, applied as z, then x, then y (roll, pitch, yaw).
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class Object;
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
+  glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetPosition(const glm::vec3& world);
+  void SetRotation(const glm::quat& world);
+  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+  const glm::mat4& localToWorld() const;
+  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+  void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  /// Rotates by Euler degrees about the object's own axes.
+  void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * QuatFromEuler(degrees)); }
+  /// Turns the forward axis toward a world point, keeping `worldUp` as up.
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  /// Changes whenever this object's world placement may have changed.
+  uint64_t version() const { return version_; }
+
+  static glm::quat QuatFromEuler(const glm::vec3& degrees);
+  static glm::vec3 EulerFromQuat(const glm::quat& q);
+  /// Rotation whose forward axis points along `forward` with `up` as up; identity for zero.
+  static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+ private:
+  friend class Object;
+  void MarkStale();
+
+  Object& owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable bool stale_ = true;
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine

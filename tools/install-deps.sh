@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kestrel Run needs to build, test and play.
+# Idempotent: packages already present are left alone. Nothing comes from outside apt.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake make pkg-config git
+  clang-format clang-tidy
+  libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libcurl4-openssl-dev libcli11-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-dejavu-core
+  xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "install-deps: not root and no sudo; install these packages: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "install-deps: done"
