@@ -122,3 +122,17 @@ nlohmann::json WriteObjectReference(const Object* object) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+ObjectRef::ObjectRef(Object* object) {
+  if (object) object_ = object->weak_from_this();
+}
+
+Object* ObjectRef::operator->() const {
+  Object* o = get();
+  if (!o) throw EmptyReference("empty object reference");
+  return o;
+}
+
+}  // namespace engine

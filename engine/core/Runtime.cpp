@@ -428,7 +428,7 @@ Object* Runtime::FindIncludingHidden(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) {
     const auto slash = nameOrPath.find('/');
     const auto rootName = nameOrPath.substr(0, slash);
-    for (const auto* roots : {&activeScene_->roots_, &surviving_.roots_})
+    for (const std::vector<std::shared_ptr<Object>>* roots : {static_cast<const std::vector<std::shared_ptr<Object>>*>(&activeScene_->roots_), static_cast<const std::vector<std::shared_ptr<Object>>*>(&surviving_.roots_)})
       for (const auto& root : *roots)
         if (root->name_ == rootName)
           if (Object* o = root->FindChild(nameOrPath.substr(slash + 1))) return o;

@@ -61,6 +61,7 @@ class Transform {
 
  private:
   friend class Object;
+  friend class Runtime;
   void MarkStale();
 
   Object& owner_;
