@@ -145,12 +145,13 @@ json PreferencesFile::ValueJson(const Preferences::Value& value) {
 }
 
 std::string PreferencesFile::Encode(const Preferences::Entries& entries) {
-  json encoded = json::object();
+  // The entries come in key order already; an ordered object keeps it.
+  nlohmann::ordered_json encoded = nlohmann::ordered_json::object();
   for (const auto& [key, value] : entries) {
     const char* type = std::holds_alternative<int32_t>(value) ? "int"
                        : std::holds_alternative<float>(value) ? "float"
                                                               : "string";
-    encoded[key] = json{{type, ValueJson(value)}};
+    encoded[key] = nlohmann::ordered_json{{type, ValueJson(value)}};
   }
   nlohmann::ordered_json document;
   document["format"] = kFormatName;
@@ -228,7 +229,7 @@ PreferencesFile::Loaded PreferencesFile::Load(const fs::path& file) {
     fs::copy_file(file, aside, code);
     std::string message = "Preferences: " + file.string() + " has " +
                           std::to_string(badEntries.size()) + " bad entries, left out:";
-    for (const auto& bad : badEntries) message += " " + bad + ";";
+    for (const auto& bad : badEntries) message.append(" ").append(bad).append(";");
     message += code ? " (a copy could not be kept: " + code.message() + ")"
                     : " a copy of the file is kept as " + aside.string() + ".";
     Log::EngineWarning(message);
