@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev
   libcurl4-openssl-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core tzdata
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
 )
 

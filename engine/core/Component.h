@@ -98,3 +98,6 @@ class Component : public std::enable_shared_from_this<Component> {
   static inline const ::engine::TypeRegistrar<Type> kestrelRegistrar_{#Type};     \
                                                                                   \
  public:
+
+// Component classes use objects and describe themselves: bring both in with this header.
+#include "engine/core/Object.h"

@@ -116,6 +116,9 @@ class Runtime {
   void SetClock(std::unique_ptr<WallClock> clock);
   /// When false, a window without focus stops advancing frames.
   bool runInBackground = true;
+  /// The screen (window drawable) in pixels; headless runs keep a phone-like size.
+  glm::ivec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
   bool hasFocus() const { return hasFocus_; }
   const RuntimeConfig& config() const { return config_; }
 
@@ -163,6 +166,7 @@ class Runtime {
   InputState input_;
   InputSource* inputSource_ = nullptr;
   bool hasFocus_ = true;
+  glm::ivec2 screenSize_{540, 960};
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<WallClock> clock_;
   Scheduler scheduler_;

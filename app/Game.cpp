@@ -1,0 +1,183 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/ConsoleLog.h"
+#include "app/FieldPath.h"
+#include "app/HeadlessStepper.h"
+#include "app/ScriptRunner.h"
+#include "app/VirtualTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SystemClock.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/prefs/Preferences.h"
+
+namespace app {
+
+Game::Game(const Options& options) : options_(options) {}
+Game::~Game() = default;
+
+int Game::Run() {
+  if (options_.headless && options_.script.empty() && !options_.frames) {
+    std::cerr << "kestrel: --headless needs --script FILE or --frames N (there is no player to "
+                 "wait for)\n";
+    return 2;
+  }
+  const auto dataDir =
+      options_.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options_.dataDir;
+  ConsoleLog log(!options_.quiet, dataDir / "kestrel.log");
+  std::string error;
+  if (!Setup(error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    return 2;
+  }
+  runner_ = std::make_unique<ScriptRunner>(*runtime_, virtualTime_.get());
+  if (!LoadFirstScene(error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    return 3;
+  }
+  return options_.headless ? RunHeadless() : RunWindowed();
+}
+
+bool Game::Setup(std::string& error) {
+  engine::RuntimeConfig config;
+  if (!options_.contentDir.empty())
+    config.contentDir = options_.contentDir;
+  else if (const char* env = std::getenv("KESTREL_CONTENT"))
+    config.contentDir = env;
+  if (!std::filesystem::is_directory(config.contentDir)) {
+    error = "no content folder at " + config.contentDir.string() + " (use --content DIR)";
+    return false;
+  }
+  config.dataDir =
+      options_.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options_.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  if (ec) {
+    error = "cannot make the data folder " + config.dataDir.string() + ": " + ec.message();
+    return false;
+  }
+  config.deterministicLoads = options_.headless;
+  runtime_ = std::make_unique<engine::Runtime>(config);
+
+  if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
+
+  // Headless runs always keep a virtual wall clock, so a script can move it.
+  if (options_.headless || !options_.clock.empty()) {
+    engine::DateTime start = engine::SystemClock().Now();
+    if (!options_.clock.empty()) {
+      auto parsed = engine::DateTime::ParseIsoLocal(options_.clock);
+      if (!parsed) {
+        error = "--clock takes a local date-time such as 2026-12-23T15:04:05, not \"" +
+                options_.clock + "\"";
+        return false;
+      }
+      start = *parsed;
+    }
+    auto clock = std::make_unique<engine::VirtualClock>(start);
+    virtualClock_ = clock.get();
+    runtime_->SetClock(std::move(clock));
+    virtualTime_ = std::make_unique<VirtualTime>(*virtualClock_);
+  }
+  return true;
+}
+
+bool Game::LoadFirstScene(std::string& error) {
+  auto& scenes = runtime_->sceneList();
+  std::string name = options_.scene;
+  const bool isFile = name.size() > 5 && name.substr(name.size() - 5) == ".json";
+  if (isFile) {
+    const std::filesystem::path file(name);
+    if (!std::filesystem::is_regular_file(file)) {
+      error = "no scene file " + name;
+      return false;
+    }
+    name = file.stem().string();
+    scenes.Add(name, file);
+  } else if (name.empty()) {
+    const std::string* first = scenes.NameAt(0);
+    if (!first) {
+      error = "the scene list is empty (" +
+              (runtime_->config().contentDir / "scenes" / "index.json").string() + ")";
+      return false;
+    }
+    name = *first;
+  } else if (!scenes.IndexOf(name)) {
+    error = "no scene \"" + name + "\" in the scene list (or give a .json file)";
+    return false;
+  }
+  if (!runtime_->LoadSceneImmediately(name)) {
+    error = "cannot load scene \"" + name + "\": " + runtime_->lastLoadError();
+    return false;
+  }
+  return true;
+}
+
+int Game::RunHeadless() {
+  HeadlessStepper stepper(*runtime_, virtualTime_.get(), options_.dt, options_.frames);
+  ScriptRunner& runner = *runner_;
+  runtime_->SetInputSource(&runner);
+  int code = 0;
+  std::string error;
+  if (!options_.script.empty()) {
+    if (!runner.Load(options_.script, error)) {
+      std::cerr << "kestrel: " << error << '\n';
+      return 2;
+    }
+    if (!runner.Run(stepper, error)) {
+      std::cerr << "kestrel: " << error << '\n';
+      code = 1;
+    }
+  } else {
+    while (stepper.Step()) {
+    }
+  }
+  if (!WriteDump(runner.dumpPaths(), error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    if (code == 0) code = 1;
+  }
+  runtime_->SetInputSource(nullptr);
+  runtime_->Shutdown();
+  return code;
+}
+
+int Game::RunWindowed() {
+  std::cerr << "kestrel: no display found; run with --headless (and --script FILE or --frames N) "
+               "to play without a window\n";
+  return 2;
+}
+
+bool Game::WriteDump(const std::vector<std::string>& paths, std::string& error) {
+  if (options_.dumpState.empty()) return true;
+  nlohmann::json state;
+  state["scene"] = runtime_->activeScene().name();
+  state["sceneIndex"] = runtime_->activeScene().buildIndex();
+  state["frame"] = runtime_->time().frameCount;
+  state["time"] = runtime_->time().time;
+  state["timeScale"] = runtime_->time().timeScale;
+  state["prefs"] = runtime_->prefs().ToJson();
+  nlohmann::json fields = nlohmann::json::object();
+  for (const auto& text : paths) {
+    FieldPath path;
+    nlohmann::json value;
+    std::string problem;
+    if (path.Parse(text, problem) && path.Read(*runtime_, value, problem))
+      fields[text] = value;
+    else
+      fields[text] = {{"error", problem}};
+  }
+  state["fields"] = fields;
+  std::ofstream out(options_.dumpState);
+  if (!out) {
+    error = "cannot write the state dump " + options_.dumpState.string();
+    return false;
+  }
+  out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace app

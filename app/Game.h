@@ -1,0 +1,42 @@
+#pragma once
+// One run of the program: the runtime set up from the options, the first scene loaded,
+// then driven headless or in a window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace engine {
+class Runtime;
+class VirtualClock;
+}  // namespace engine
+
+namespace app {
+
+class VirtualTime;
+class ScriptRunner;
+
+class Game {
+ public:
+  explicit Game(const Options& options);
+  ~Game();
+
+  /// Sets up and runs; the process exit code.
+  int Run();
+
+ private:
+  bool Setup(std::string& error);
+  bool LoadFirstScene(std::string& error);
+  int RunHeadless();
+  int RunWindowed();
+  bool WriteDump(const std::vector<std::string>& paths, std::string& error);
+
+  Options options_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  engine::VirtualClock* virtualClock_ = nullptr;
+  std::unique_ptr<VirtualTime> virtualTime_;
+  std::unique_ptr<ScriptRunner> runner_;  // made before the first scene, to see all its lines
+};
+
+}  // namespace app

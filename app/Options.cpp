@@ -1,0 +1,40 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli{"Kestrel Run: a three-lane runner played to music.", "kestrel"};
+  cli.add_option("--scene", o.scene, "First scene, by name or as a .json file (default: index 0)");
+  cli.add_flag("--headless", o.headless, "Run without a window (needs --script or --frames)");
+  cli.add_option("--script", o.script, "Script of inputs and checks (docs/script-format.md)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--frames", o.frames, "Stop after N frames");
+  cli.add_option("--dt", o.dt, "Fixed frame time when headless, in seconds (default 1/60)")
+      ->check(CLI::Range(1e-6, 1.0));
+  cli.add_option("--data-dir", o.dataDir, "Folder for preferences and the log");
+  cli.add_option("--content", o.contentDir, "Folder of scenes, prefabs and songs");
+  cli.add_option("--clock", o.clock,
+                 "Start a virtual wall clock at a local time, e.g. 2026-12-23T15:04:05");
+  cli.add_option("--seed", o.seed, "Seed of the random numbers");
+  cli.add_option("--dump-state", o.dumpState, "Write the state as JSON at exit");
+  cli.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the last frame");
+  cli.add_option("--wav", o.wavOutput, "Write the mixed audio to a WAV file");
+  cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+  cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
+  cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+  cli.add_flag("--quiet", o.quiet, "Headless: do not print game log lines");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "kestrel: " << e.what() << "\n(run kestrel --help for the options)\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

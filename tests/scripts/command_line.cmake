@@ -1,0 +1,42 @@
+# Bad command lines, files and scripts: a clear message and a non-zero exit, never a crash.
+include(${TESTS_DIR}/scripts/Expect.cmake)
+set(scene ${TESTS_DIR}/fixtures/app/Lifecycle.json)
+
+kestrel_run(0 --help)
+expect_contains("${RUN_OUT}" "--headless")
+
+kestrel_run(2 --headless --scene ${scene} --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "--headless needs --script FILE or --frames N")
+
+kestrel_run(2 --frames abc)
+kestrel_run(2 --no-such-option)
+
+kestrel_run(3 --headless --frames 1 --scene NoSuchScene --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "NoSuchScene")
+
+file(WRITE ${WORK_DIR}/broken.json "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"NoSuchType\" } ] } ] }")
+kestrel_run(3 --headless --frames 1 --scene ${WORK_DIR}/broken.json --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "/objects/0/components/0/type")
+expect_contains("${RUN_ERR}" "unknown component type \"NoSuchType\"")
+
+file(WRITE ${WORK_DIR}/bad.script "wait 1\nexpect First.LifecycleProbe.updates = 99\n")
+kestrel_run(1 --headless --quiet --scene ${scene} --script ${WORK_DIR}/bad.script --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "bad.script:2: expected First.LifecycleProbe.updates = 99, found 1")
+
+file(WRITE ${WORK_DIR}/unknown.script "jump 3\n")
+kestrel_run(2 --headless --scene ${scene} --script ${WORK_DIR}/unknown.script --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "unknown.script:1: unknown command \"jump\"")
+
+file(WRITE ${WORK_DIR}/timeout.script "until log \"never\" within 0.5s\n")
+kestrel_run(1 --headless --quiet --scene ${scene} --script ${WORK_DIR}/timeout.script --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "no log line contained \"never\" within 0.5s")
+
+# A damaged preferences file is set aside; the run goes on from defaults.
+file(MAKE_DIRECTORY ${WORK_DIR}/damaged)
+file(WRITE ${WORK_DIR}/damaged/prefs.json "{ this is not json")
+kestrel_run(0 --headless --frames 2 --scene ${scene} --data-dir ${WORK_DIR}/damaged)
+expect_contains("${RUN_ERR}" "prefs.json")
+file(GLOB kept ${WORK_DIR}/damaged/prefs.json.damaged*)
+if(NOT kept)
+  message(FATAL_ERROR "the damaged preferences file was not kept aside")
+endif()
