@@ -12,6 +12,7 @@
 #include "engine/core/SystemClock.h"
 #include "engine/input/InputSource.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/OverlayPass.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,16 @@ Runtime::~Runtime() {
   systemsByType_.clear();
   systems_.clear();
 }
+
+void Runtime::AddOverlay(OverlayPass* pass) {
+  if (!pass || std::find(overlays_.begin(), overlays_.end(), pass) != overlays_.end()) return;
+  overlays_.push_back(pass);
+  std::stable_sort(overlays_.begin(), overlays_.end(), [](OverlayPass* a, OverlayPass* b) {
+    return a->overlayOrder() < b->overlayOrder();
+  });
+}
+
+void Runtime::RemoveOverlay(OverlayPass* pass) { std::erase(overlays_, pass); }
 
 void Runtime::SetClock(std::unique_ptr<WallClock> clock) {
   if (clock) clock_ = std::move(clock);

@@ -27,6 +27,7 @@ namespace engine {
 
 class InputSource;
 class LoadOperation;
+class OverlayPass;
 class Preferences;
 class WallClock;
 struct SceneData;
@@ -127,6 +128,11 @@ class Runtime {
   template <typename T>
   T* FindSystem() const;
 
+  /// What the renderer draws over the 3D view, in overlayOrder (interface, ad overlay).
+  void AddOverlay(OverlayPass* pass);
+  void RemoveOverlay(OverlayPass* pass);
+  const std::vector<OverlayPass*>& overlays() const { return overlays_; }
+
   // Routines and deferred calls (through Component) -----------------------------------------
   Scheduler& scheduler() { return scheduler_; }
 
@@ -191,6 +197,7 @@ class Runtime {
   std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
   std::string lastLoadError_;
 
+  std::vector<OverlayPass*> overlays_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemsByType_;
   bool inFrame_ = false;
