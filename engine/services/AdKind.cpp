@@ -1,0 +1,9 @@
+#include "engine/services/AdKind.h"
+
+namespace engine {
+
+const char* AdKindName(AdKind kind) {
+  return kind == AdKind::Rewarded ? "rewarded" : "interstitial";
+}
+
+}  // namespace engine
