@@ -8,6 +8,7 @@
 #include "app/FieldPath.h"
 #include "app/HeadlessStepper.h"
 #include "app/ScriptRunner.h"
+#include "app/ServiceSetup.h"
 #include "app/VirtualTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,7 @@ int Game::Run() {
     return 2;
   }
   runner_ = std::make_unique<ScriptRunner>(*runtime_, virtualTime_.get());
+  SetUpServices(*runtime_, options_, *runner_, !options_.headless);
   if (!LoadFirstScene(error)) {
     std::cerr << "kestrel: " << error << '\n';
     return 3;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 namespace app {
 
@@ -26,6 +28,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
   cli.add_flag("--quiet", o.quiet, "Headless: do not print game log lines");
+  cli.add_option("--ads", o.ads,
+                 "Advertising network: simulated (default), ready, never, or a fill rate 0..1")
+      ->check([](const std::string& v) -> std::string {
+        if (v == "simulated" || v == "ready" || v == "never") return {};
+        try {
+          size_t used = 0;
+          const float rate = std::stof(v, &used);
+          if (used == v.size() && rate >= 0.0f && rate <= 1.0f) return {};
+        } catch (const std::exception&) {
+        }
+        return "expected simulated, ready, never or a fill rate between 0 and 1";
+      });
+  cli.add_option("--ad-load", o.adLoadSeconds, "Seconds one simulated advertisement takes to load")
+      ->check(CLI::Range(0.0f, 600.0f));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -24,6 +24,8 @@ struct Options {
   int width = 0;                          ///< Window size; 0 = the default
   int height = 0;
   bool quiet = false;                     ///< Headless: do not echo game lines on stdout
+  std::string ads = "simulated";          ///< Ad network: simulated, ready, never, or a fill rate
+  float adLoadSeconds = 1.0f;             ///< Simulated ad network: seconds one load takes
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt

@@ -40,3 +40,10 @@ file(GLOB kept ${WORK_DIR}/damaged/prefs.json.damaged*)
 if(NOT kept)
   message(FATAL_ERROR "the damaged preferences file was not kept aside")
 endif()
+
+# Advertising: a bad network choice is refused; answering with nothing on screen fails clearly.
+kestrel_run(2 --headless --frames 1 --ads sometimes --scene ${scene} --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "fill rate")
+file(WRITE ${WORK_DIR}/ad.script "wait 1\nad complete\n")
+kestrel_run(1 --headless --quiet --ads ready --scene ${scene} --script ${WORK_DIR}/ad.script --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "ad.script:2:")

@@ -1,0 +1,44 @@
+#include "app/ServiceSetup.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Advertising.h"
+
+namespace app {
+namespace {
+
+engine::AdvertisingConfig AdConfigFrom(const Options& options, bool windowed) {
+  engine::AdvertisingConfig config;
+  config.loadSeconds = options.adLoadSeconds;
+  config.overlay = windowed;
+  config.seed = options.seed;
+  if (options.ads == "ready") {
+    config.fill = engine::AdFill::AlwaysReady;
+  } else if (options.ads == "never") {
+    config.fill = engine::AdFill::NeverReady;
+  } else if (options.ads != "simulated") {
+    config.fillRate = std::stof(options.ads);  // checked when the options were read
+  }
+  return config;
+}
+
+}  // namespace
+
+void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunner& runner,
+                   bool windowed) {
+  auto& ads = engine::Advertising::Of(runtime);
+  ads.Configure(AdConfigFrom(options, windowed));
+  runner.SetHandler("ad", [&ads](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1 || (args[0] != "complete" && args[0] != "skip")) {
+      error = "ad needs complete or skip";
+      return false;
+    }
+    return ads.AnswerPending(args[0] == "complete", error);
+  });
+}
+
+}  // namespace app
