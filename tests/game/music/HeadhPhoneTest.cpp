@@ -1,0 +1,48 @@
+#include "game/music/HeadhPhone.h"
+
+#include "engine/prefs/Preferences.h"
+#include "tests/game/LevelTestKit.h"
+
+namespace game {
+namespace {
+
+using leveltest::LevelTest;
+
+class HeadhPhoneTest : public LevelTest {
+ protected:
+  void BuildHint(bool hintShown) {
+    Build(std::string(R"([
+      {"id": "hint", "name": "hint", "active": )") +
+          (hintShown ? "true" : "false") + R"(},
+      {"name": "holder", "components": [{"type": "HeadhPhone", "headPhone": {"ref": "hint"}}]}
+    ])");
+  }
+};
+
+TEST_F(HeadhPhoneTest, FirstStartShowsTheHintAndRemembersIt) {
+  BuildHint(false);
+  Step();
+  EXPECT_TRUE(Obj("hint").activeSelf());
+  EXPECT_EQ(Comp<HeadhPhone>("holder").value, 1);
+  EXPECT_EQ(runtime.prefs().GetInt("HeadPhone", -1), 1);
+}
+
+TEST_F(HeadhPhoneTest, LaterStartsHideIt) {
+  BuildHint(false);
+  Step();
+  BuildHint(true);  // the next visit of the scene
+  Step();
+  EXPECT_FALSE(Obj("hint").activeSelf());
+  EXPECT_EQ(Comp<HeadhPhone>("holder").value, 1);
+}
+
+TEST_F(HeadhPhoneTest, AnyStoredValueButZeroHidesIt) {
+  runtime.prefs().SetInt("HeadPhone", 7);
+  BuildHint(true);
+  Step();
+  EXPECT_FALSE(Obj("hint").activeSelf());
+  EXPECT_EQ(runtime.prefs().GetInt("HeadPhone", 0), 7);
+}
+
+}  // namespace
+}  // namespace game
