@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ struct CurlText {
   char* text = nullptr;
   ~CurlText() { curl_free(text); }
 };
+
+std::atomic<bool> offlineMode{false};
 
 void InitialiseCurlOnce() {
   static std::once_flag once;
@@ -81,10 +84,22 @@ std::string HttpClient::CheckUrl(std::string_view url) {
   return {};
 }
 
+void HttpClient::SetOffline(bool offline) {
+  offlineMode = offline;
+}
+
+bool HttpClient::offline() {
+  return offlineMode;
+}
+
 HttpResponse HttpClient::Get(std::string_view url, const HttpRequestOptions& options) {
   HttpResponse response;
   response.error = CheckUrl(url);
   if (!response.ok()) return response;
+  if (offlineMode) {
+    response.error = "offline: no request sent";
+    return response;
+  }
 
   InitialiseCurlOnce();
   std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());

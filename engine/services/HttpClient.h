@@ -28,6 +28,11 @@ class HttpClient {
   static HttpResponse Get(std::string_view url, const HttpRequestOptions& options = {});
   /// Empty when `url` may be fetched, else why not.
   static std::string CheckUrl(std::string_view url);
+
+  /// While set, every Get fails at once without touching the network (offline runs and
+  /// tests, where a name look-up could otherwise wait for its time-out).
+  static void SetOffline(bool offline);
+  static bool offline();
 };
 
 }  // namespace engine

@@ -127,6 +127,17 @@ TEST(HttpClientTest, AClosedPortIsAnError) {
   EXPECT_FALSE(response.error.empty());
 }
 
+TEST(HttpClientTest, OfflineNothingIsSent) {
+  OneShotServer server(Response("200 OK", "hello"));
+  HttpClient::SetOffline(true);
+  const HttpResponse offline = HttpClient::Get(server.url());
+  HttpClient::SetOffline(false);
+  EXPECT_FALSE(offline.ok());
+  EXPECT_EQ(offline.status, 0);
+  const HttpResponse online = HttpClient::Get(server.url());
+  EXPECT_EQ(online.body, "hello") << "the one request the server saw came after going online";
+}
+
 TEST(HttpClientTest, AResponseGivesItsStatusAndBody) {
   struct Case {
     const char* status;
