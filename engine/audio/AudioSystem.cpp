@@ -1,0 +1,88 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Runtime& runtime) : library_(runtime.config().contentDir / "audio") {}
+
+AudioSystem::~AudioSystem() {
+  StopCapture();
+  device_.Close();
+}
+
+void AudioSystem::SetDeviceEnabled(bool enabled) {
+  deviceEnabled_ = enabled;
+  if (!enabled) {
+    device_.Close();
+    return;
+  }
+  if (device_.isOpen()) return;
+  std::string error;
+  if (!device_.Open(kSampleRate, error) && !deviceWarned_) {
+    deviceWarned_ = true;
+    Log::EngineWarning("no audio device (" + error + "); sound is mixed silently");
+  }
+}
+
+bool AudioSystem::StartCapture(const std::filesystem::path& path) {
+  std::string error;
+  if (capture_.Open(path, kSampleRate, error)) return true;
+  Log::EngineError("audio capture: " + error);
+  return false;
+}
+
+void AudioSystem::StopCapture() {
+  capture_.Close();
+}
+
+void AudioSystem::Register(AudioSource& source) {
+  for (const auto& weak : sources_)
+    if (weak.lock().get() == &source) return;
+  sources_.push_back(std::static_pointer_cast<AudioSource>(source.shared_from_this()));
+}
+
+void AudioSystem::Unregister(AudioSource& source) {
+  std::erase_if(sources_, [&](const std::weak_ptr<AudioSource>& weak) {
+    auto s = weak.lock();
+    return !s || s.get() == &source;
+  });
+}
+
+void AudioSystem::OnAudio(float unscaledDt) {
+  if (!(unscaledDt > 0.0f)) return;
+  // Whole frames covered by the real time so far; the fraction waits for the next frame.
+  pacedSeconds_ += unscaledDt;
+  const auto target = static_cast<int64_t>(std::floor(pacedSeconds_ * kSampleRate));
+  const int64_t frames = target - pacedFrames_;
+  pacedFrames_ = target;
+  const bool heard = device_.isOpen() || capture_.isOpen();
+  if (heard) {
+    buffer_.assign(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0.0f);
+    Mix(static_cast<int>(frames), buffer_.data());
+    device_.Queue(buffer_.data(), static_cast<int>(frames));
+    capture_.Write(buffer_.data(), static_cast<int>(frames));
+  } else {
+    buffer_.clear();
+    Mix(static_cast<int>(frames), nullptr);
+  }
+}
+
+void AudioSystem::Mix(int frames, float* out) {
+  if (frames <= 0) return;
+  framesMixed_ += frames;
+  std::erase_if(sources_, [](const std::weak_ptr<AudioSource>& weak) { return weak.expired(); });
+  const auto sources = sources_;  // a source's clip lookup may log; keep the list steady
+  for (const auto& weak : sources)
+    if (auto source = weak.lock()) source->Mix(out, frames, kSampleRate);
+  if (!out) return;
+  const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The mixer: advances every audio source by real frame time and mixes what they play.
+//
+// Mixing is driven by the driver's time, not by a sound card: each frame mixes exactly
+// the sample frames that its real dt covers (44100 per second, fractions carried over),
+// so playback positions in headless runs and tests are exact and repeatable. The mix goes
+// to the sound card only when the device is enabled (the windowed driver enables it;
+// headless runs never open one) and to a WAV file while capturing. Without a usable device
+// the mix runs silently at the same pace, after one engine warning.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/WavWriter.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class AudioSource;
+class Runtime;
+
+class AudioSystem : public System {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  explicit AudioSystem(Runtime& runtime);
+  ~AudioSystem() override;
+
+  void OnAudio(float unscaledDt) override;
+
+  /// Sends the mix to the sound card (true) or keeps it silent (false, the default).
+  void SetDeviceEnabled(bool enabled);
+  bool deviceEnabled() const { return deviceEnabled_; }
+  /// A sound card is open and playing the mix.
+  bool deviceOpen() const { return device_.isOpen(); }
+
+  /// Writes the mix to a WAV file from now on; false (and an engine error) if it cannot.
+  bool StartCapture(const std::filesystem::path& path);
+  void StopCapture();
+  bool capturing() const { return capture_.isOpen(); }
+
+  /// Clips by name from content/audio, loaded once.
+  std::shared_ptr<AudioClip> LoadClip(std::string_view name) { return library_.Load(name); }
+  AudioClipLibrary& library() { return library_; }
+
+  /// Sources take part while enabled (AudioSource does this itself).
+  void Register(AudioSource& source);
+  void Unregister(AudioSource& source);
+
+  /// Mixes the next `frames` frames now; `out` (interleaved stereo, may be null) receives
+  /// them. OnAudio calls this with the frames its dt covers.
+  void Mix(int frames, float* out);
+  /// Sample frames mixed since the start.
+  int64_t framesMixed() const { return framesMixed_; }
+  /// The last frame's mix, when one was made (device or capture).
+  const std::vector<float>& lastMix() const { return buffer_; }
+
+  /// Overall level of the mix, 0 .. 1.
+  float masterVolume = 1.0f;
+
+ private:
+  AudioClipLibrary library_;
+  AudioDevice device_;
+  WavWriter capture_;
+  bool deviceEnabled_ = false;
+  bool deviceWarned_ = false;
+  std::vector<std::weak_ptr<AudioSource>> sources_;
+  std::vector<float> buffer_;
+  double pacedSeconds_ = 0.0;  // real time handed to OnAudio
+  int64_t pacedFrames_ = 0;    // frames OnAudio has mixed for it
+  int64_t framesMixed_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/audio/Synthesizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/NoteName.h"
+#include "engine/core/LogCapture.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace engine::audiotest {
+namespace {
+
+nlohmann::json Beep(const std::string& notes, double tempo = 120.0) {
+  return {{"tempo", tempo},
+          {"instruments",
+           {{"beep", {{"wave", "square"}, {"attack", 0}, {"sustain", 1}, {"release", 0}}}}},
+          {"tracks", {{{"instrument", "beep"}, {"step", 1}, {"notes", notes}}}}};
+}
+
+float Peak(const AudioClip& clip) {
+  float peak = 0.0f;
+  for (float v : clip.data()) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST(NoteNameTest, ReadsLettersAccidentalsAndOctaves) {
+  struct Case {
+    const char* text;
+    int midi;
+  };
+  for (const Case& c :
+       {Case{"C4", 60}, Case{"A4", 69}, Case{"c4", 60}, Case{"C#4", 61}, Case{"Db4", 61},
+        Case{"B3", 59}, Case{"Cb4", 59}, Case{"G9", 127}, Case{"C-1", 0}, Case{"E2", 40}}) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(NoteName::Parse(c.text));
+    EXPECT_EQ(*NoteName::Parse(c.text), c.midi);
+  }
+  for (const char* bad : {"", "C", "H4", "C44", "4C", "C#", "x", "C4 "})
+    EXPECT_FALSE(NoteName::Parse(bad)) << bad;
+  EXPECT_DOUBLE_EQ(NoteName::Frequency(69), 440.0);
+  EXPECT_NEAR(NoteName::Frequency(60), 261.6256, 1e-3);
+}
+
+TEST(SynthesizerTest, RendersTheSameSamplesEveryTime) {
+  std::string error;
+  auto description = Beep("C4 E4 G4 .");
+  description["instruments"]["hat"] = {{"wave", "noise"}, {"decay", 0.05}, {"sustain", 0}};
+  description["tracks"].push_back({{"instrument", "hat"}, {"notes", "x o x o"}});
+  auto a = Synthesizer::Render(description, "tune", error);
+  auto b = Synthesizer::Render(description, "tune", error);
+  ASSERT_TRUE(a && b) << error;
+  EXPECT_EQ(a->data(), b->data());
+  EXPECT_GT(Peak(*a), 0.5f);
+}
+
+TEST(SynthesizerTest, LengthFollowsTempoStepsAndTail) {
+  std::string error;
+  // Four one-beat steps at 120 bpm: 2 s, and no release means no tail.
+  auto clip = Synthesizer::Render(Beep("C4 - . E4"), "tune", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->samples(), 88200);
+  EXPECT_EQ(clip->sampleRate(), 44100);
+  EXPECT_EQ(clip->channels(), 1);
+  // The held note sounds for two beats, the rest is silent, the last note sounds again.
+  EXPECT_GT(std::abs(clip->Value(30000, 0)), 0.1f);
+  EXPECT_EQ(clip->Value(50000, 0), 0.0f);
+  EXPECT_GT(std::abs(clip->Value(70000, 0)), 0.1f);
+
+  auto fast = Synthesizer::Render(Beep("C4 - . E4", 240.0), "tune", error);
+  ASSERT_TRUE(fast) << error;
+  EXPECT_EQ(fast->samples(), 44100);
+}
+
+TEST(SynthesizerTest, NormalisesToTheVolumeAndPansToStereo) {
+  std::string error;
+  auto description = Beep("C4 E4");
+  description["volume"] = 0.5;
+  description["instruments"]["beep"]["pan"] = -1.0;
+  auto clip = Synthesizer::Render(description, "tune", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_NEAR(Peak(*clip), 0.5f, 1e-6);
+  EXPECT_EQ(clip->Value(1000, 1), 0.0f);  // all the way left
+}
+
+TEST(SynthesizerTest, SequencesPlayPatternsInTurnAndTransposed) {
+  std::string error;
+  nlohmann::json d = {
+      {"tempo", 60},
+      {"instruments",
+       {{"beep", {{"wave", "sine"}, {"attack", 0}, {"sustain", 1}, {"release", 0}}}}},
+      {"patterns", {{"a", "A4"}}},
+      {"tracks", {{{"instrument", "beep"}, {"step", 1}, {"sequence", {"a", "a+12", "a-12"}}}}}};
+  auto clip = Synthesizer::Render(d, "tune", error);
+  ASSERT_TRUE(clip) << error;
+  ASSERT_EQ(clip->samples(), 3 * 44100);
+  // Count the upward zero crossings in each second: the note's frequency.
+  for (int second = 0; second < 3; ++second) {
+    int crossings = 0;
+    for (int i = second * 44100 + 1; i < (second + 1) * 44100; ++i)
+      if (clip->Value(i - 1, 0) < 0.0f && clip->Value(i, 0) >= 0.0f) ++crossings;
+    const int expected[] = {440, 880, 220};
+    EXPECT_NEAR(crossings, expected[second], 2) << second;
+  }
+}
+
+TEST(SynthesizerTest, BadDescriptionsSayWhereAndWhat) {
+  struct Case {
+    nlohmann::json description;
+    std::string expected;
+  };
+  auto unknownInstrument = Beep("C4");
+  unknownInstrument["tracks"][0]["instrument"] = "tuba";
+  auto badNote = Beep("C4 H4");
+  auto badWave = Beep("C4");
+  badWave["instruments"]["beep"]["wave"] = "organ";
+  auto badKey = Beep("C4");
+  badKey["tempi"] = 3;
+  auto missingPattern = Beep("C4");
+  missingPattern["tracks"][0].erase("notes");
+  missingPattern["tracks"][0]["sequence"] = {"verse"};
+  auto tooLong = Beep("C4");
+  tooLong["tracks"][0]["repeat"] = 9999;
+  tooLong["tracks"][0]["step"] = 64;
+  const Case cases[] = {
+      {nlohmann::json::array(), "expected a description"},
+      {unknownInstrument, "at /tracks/0/instrument: no instrument \"tuba\""},
+      {badNote, "at /tracks/0/notes: step 2 \"H4\" is not a note"},
+      {badWave, "at /instruments/beep/wave"},
+      {badKey, "at /tempi: unknown key"},
+      {missingPattern, "no pattern \"verse\""},
+      {tooLong, "longer than 600 seconds"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(Synthesizer::Render(c.description, "bad", error), nullptr);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+TEST(SynthesizerTest, DamagedContentFileGivesSilenceAndNamesTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "kestrel-synth-damaged";
+  std::filesystem::create_directories(dir / "audio");
+  {
+    std::ofstream(dir / "audio" / "broken.json") << "{ \"tempo\": ";
+    std::ofstream(dir / "audio" / "wrong.json") << R"({ "tempo": 120, "tracks": [] })";
+  }
+  RuntimeConfig config;
+  config.contentDir = dir;
+  Runtime runtime(config);
+  LogCapture log;
+  EXPECT_TRUE(AudioClip::Load(runtime, "broken")->empty());
+  EXPECT_TRUE(log.Contains("broken.json: not valid JSON"));
+  EXPECT_TRUE(AudioClip::Load(runtime, "wrong")->empty());
+  EXPECT_TRUE(log.Contains("wrong.json at /instruments"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SynthesizerTest, TheGamesSoundsAreThere) {
+  Runtime runtime;
+  LogCapture log;
+  for (const char* name : {"hit", "splash", "click"}) {
+    SCOPED_TRACE(name);
+    auto clip = AudioClip::Load(runtime, name);
+    EXPECT_GT(clip->length(), 0.02f);
+    EXPECT_LT(clip->length(), 1.0f);
+    EXPECT_GT(Peak(*clip), 0.3f);
+    EXPECT_LE(Peak(*clip), 1.0f);
+  }
+  EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
+}
+
+TEST(SynthesizerTest, EveryLevelHasASongOfItsOwn) {
+  Runtime runtime;
+  LogCapture log;
+  std::vector<std::shared_ptr<AudioClip>> songs;
+  for (int level = 1; level <= 9; ++level) {
+    const std::string name = "Song" + std::to_string(level);
+    SCOPED_TRACE(name);
+    auto song = AudioClip::Load(runtime, name);
+    EXPECT_EQ(song->name(), name);
+    EXPECT_GE(song->length(), 40.0f);
+    EXPECT_LE(song->length(), 62.0f);
+    EXPECT_EQ(song->channels(), 2);
+    EXPECT_GT(Peak(*song), 0.5f);
+    EXPECT_LE(Peak(*song), 1.0f);
+    // Loaded once: asking again gives the same clip.
+    EXPECT_EQ(AudioClip::Load(runtime, name), song);
+    for (const auto& earlier : songs) EXPECT_NE(earlier->data(), song->data());
+    songs.push_back(song);
+  }
+  EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
+}
+
+}  // namespace
+}  // namespace engine::audiotest
