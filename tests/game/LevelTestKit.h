@@ -4,20 +4,44 @@
 // stepped at 60 frames a second.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/input/InputSource.h"
 
 namespace game::leveltest {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+/// Hands prepared events to the frame that polls next.
+class FedInput : public engine::InputSource {
+ public:
+  using Feed = std::function<void(engine::InputState&)>;
+  void Next(Feed feed) { feeds_.push_back(std::move(feed)); }
+  void Focus(bool lost) { focus_.push_back(lost); }
+  void Poll(engine::InputState& state, std::vector<bool>& focusChanges) override {
+    for (auto& feed : std::exchange(feeds_, {})) feed(state);
+    for (bool lost : std::exchange(focus_, {})) focusChanges.push_back(lost);
+  }
+
+ private:
+  std::vector<Feed> feeds_;
+  std::vector<bool> focus_;
+};
+
 class LevelTest : public ::testing::Test {
  protected:
+  LevelTest() { runtime.SetInputSource(&input); }
+  ~LevelTest() override { runtime.Shutdown(); }
+
   /// Builds the scene (objects list as JSON text) as the active scene.
   void Build(std::string_view objects, const std::string& sceneName = "Test") {
     std::string error;
@@ -36,6 +60,27 @@ class LevelTest : public ::testing::Test {
     Step(static_cast<int>(seconds / dt + 0.5f), dt);
   }
 
+  /// One frame with the keys pressed; they are up again before the next frame.
+  void Press(std::initializer_list<engine::Key> keys) {
+    std::vector<engine::Key> down(keys);
+    input.Next([down](engine::InputState& s) {
+      for (auto k : down) s.PressKey(k);
+    });
+    Step();
+    input.Next([down](engine::InputState& s) {
+      for (auto k : down) s.ReleaseKey(k);
+    });
+  }
+  /// Keys held from the next frame on, until Release.
+  void Hold(engine::Key key) {
+    input.Next([key](engine::InputState& s) { s.PressKey(key); });
+  }
+  void Release(engine::Key key) {
+    input.Next([key](engine::InputState& s) { s.ReleaseKey(key); });
+  }
+  /// The app loses (true) or regains focus at the next frame.
+  void Focus(bool lost) { input.Focus(lost); }
+
   engine::Object& Obj(std::string_view name) {
     engine::Object* o = runtime.FindIncludingHidden(name);
     if (!o) throw std::runtime_error("no object " + std::string(name));
@@ -49,6 +94,7 @@ class LevelTest : public ::testing::Test {
   }
 
   engine::LogCapture log;
+  FedInput input;
   engine::Runtime runtime;
 };
 

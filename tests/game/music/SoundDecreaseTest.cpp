@@ -1,0 +1,70 @@
+#include "game/music/SoundDecrease.h"
+
+#include "tests/game/LevelTestKit.h"
+
+namespace game {
+namespace {
+
+using leveltest::LevelTest;
+
+class SoundDecreaseTest : public LevelTest {
+ protected:
+  void BuildFade(float fadeTime) {
+    Build(R"([
+      {"id": "song", "name": "song", "components": [{"type": "AudioSource", "volume": 0.5}]},
+      {"name": "zone", "components": [{"type": "SoundDecrease", "source": {"ref": "song"},
+                                       "fadeTime": )" +
+          std::to_string(fadeTime) + R"(}]}
+    ])");
+    Step();
+  }
+  float Volume() { return Comp<engine::AudioSource>("song").volume; }
+  SoundDecrease& Fade() { return Comp<SoundDecrease>("zone"); }
+};
+
+TEST_F(SoundDecreaseTest, OneSecondFadeAtSixtyFramesASecond) {
+  BuildFade(1.0f);
+  Fade().FadeSound();
+  EXPECT_FLOAT_EQ(Volume(), 0.5f);  // nothing written before the first frame
+  Step();
+  EXPECT_NEAR(Volume(), 0.983f, 1e-3f);
+  int frames = 1;
+  while (Volume() > 0.0f && frames < 200) {
+    Step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 60, 1);
+  EXPECT_LE(Volume(), 0.0f);
+  const float last = Volume();
+  Step(10);
+  EXPECT_EQ(Volume(), last);  // the routine has ended
+}
+
+TEST_F(SoundDecreaseTest, ZeroFadeTimeSilencesAtOnce) {
+  BuildFade(0.0f);
+  Fade().FadeSound();
+  EXPECT_EQ(Volume(), 0.0f);
+}
+
+TEST_F(SoundDecreaseTest, NegativeFadeTimeLeavesTheVolume) {
+  BuildFade(-1.0f);
+  Fade().FadeSound();
+  Step(5);
+  EXPECT_FLOAT_EQ(Volume(), 0.5f);
+}
+
+TEST_F(SoundDecreaseTest, HeldGameHoldsTheFade) {
+  BuildFade(1.0f);
+  Fade().FadeSound();
+  Step(30);
+  const float halfWay = Volume();
+  runtime.SetTimeScale(0.0f);
+  Step(30);
+  EXPECT_FLOAT_EQ(Volume(), halfWay);
+  runtime.SetTimeScale(1.0f);
+  Step(31);
+  EXPECT_LE(Volume(), 0.0f);
+}
+
+}  // namespace
+}  // namespace game
