@@ -91,6 +91,8 @@ class Component : public std::enable_shared_from_this<Component> {
   static const ::engine::TypeInfo& StaticType() {                                 \
     return ::engine::TypeRegistrar<Type>::Info(#Type);                            \
   }                                                                               \
+  /* Safe to call while the type is being described. */                           \
+  static constexpr const char* StaticTypeName() { return #Type; }                 \
   const ::engine::TypeInfo& type() const override { return StaticType(); }        \
                                                                                   \
  private:                                                                         \

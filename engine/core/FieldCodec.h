@@ -194,7 +194,7 @@ struct FieldCodec<ObjectRef> {
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
-  static std::string Name() { return "reference to " + T::StaticType().name; }
+  static std::string Name() { return std::string("reference to ") + T::StaticTypeName(); }
   static nlohmann::json Write(const Ref<T>& v) {
     return WriteObjectReference(v ? &v->object() : nullptr);
   }

@@ -1,5 +1,6 @@
 #pragma once
 // A background scene load: progress 0 .. 0.9 while the scene is prepared, 1 once active.
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class LoadOperation {
   float progress_ = 0.0f;
   bool done_ = false;
   bool failed_ = false;
+  uint64_t requestedFrame_ = 0;  // polled from the next frame on
   std::string error_;  // written by the preparing thread before its result is ready
 };
 

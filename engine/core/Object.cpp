@@ -44,6 +44,14 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     runtime_.activeScene().roots_.push_back(self);
     scene_ = &runtime_.activeScene();
   }
+  // The subtree goes where its root went (under a surviving parent it survives too).
+  std::function<void(Object&)> place = [&](Object& o) {
+    for (const auto& child : o.children_) {
+      child->scene_ = scene_;
+      place(*child);
+    }
+  };
+  place(*this);
   runtime_.MarkStructureChanged();
   if (keepWorld) {
     transform_.SetPosition(worldPos);

@@ -493,8 +493,9 @@ void Runtime::RemoveNow(Object& object) {
   auto keep = object.shared_from_this();
   if (!object.scene_) return;  // already gone with its parent
   if (object.activeInHierarchy()) DeactivateTree(object, true);
-  DestroyTree(object);
+  // Before DestroyTree forgets the scene: a surviving root sits in the surviving list.
   auto& siblings = object.parent_ ? object.parent_->children_ : RootsOf(object);
+  DestroyTree(object);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
   object.parent_ = nullptr;
   MarkStructureChanged();
@@ -564,6 +565,7 @@ std::shared_ptr<LoadOperation> Runtime::LoadSceneAsync(std::string_view name) {
   }
   auto op = std::make_shared<LoadOperation>();
   op->sceneName_ = std::string(name);
+  op->requestedFrame_ = time_.frameCount;
   LoadOperation* raw = op.get();
   op->pending_ = std::async(std::launch::async,
                             [raw, sceneName = std::string(name), path = *file,
@@ -578,6 +580,11 @@ std::shared_ptr<LoadOperation> Runtime::LoadSceneAsync(std::string_view name) {
 void Runtime::PollLoads() {
   for (auto it = backgroundLoads_.begin(); it != backgroundLoads_.end();) {
     auto& op = *it;
+    // A load asked for in this frame is not ready in this frame: its caller sees progress.
+    if (op->requestedFrame_ >= time_.frameCount) {
+      ++it;
+      continue;
+    }
     if (config_.deterministicLoads) op->pending_.wait();
     if (op->pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++it;

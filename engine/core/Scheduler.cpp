@@ -53,7 +53,9 @@ bool Scheduler::IsDue(const Task& task, double now, uint64_t frame) const {
     case RoutineWait::Kind::NextFrame:
       return frame > task.frame;
     case RoutineWait::Kind::Seconds:
-      return frame > task.frame && now >= task.due;
+      // Due at the first routine step that reaches the time, as deferred calls are: a wait
+      // begun in this frame's per-frame step can end in this frame's routine step.
+      return now >= task.due;
     case RoutineWait::Kind::Load:
       return !wait.load || wait.load->isDone();
     case RoutineWait::Kind::None:
