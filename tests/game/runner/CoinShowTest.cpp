@@ -1,0 +1,58 @@
+#include "game/runner/CoinShow.h"
+
+#include <limits>
+
+#include "engine/prefs/Preferences.h"
+#include "tests/game/LevelTestKit.h"
+
+namespace game {
+namespace {
+
+using leveltest::LevelTest;
+
+class CoinShowTest : public LevelTest {
+ protected:
+  void BuildShow() {
+    Build(R"([
+      {"id": "label", "name": "label", "components": [{"type": "Text", "text": "?"}]},
+      {"name": "total", "components": [{"type": "CoinShow", "coinText": {"ref": "label"}}]}
+    ])");
+    Step();
+  }
+  std::string Label() { return Comp<engine::Text>("label").text; }
+};
+
+TEST_F(CoinShowTest, NoTalliesShowZero) {
+  BuildShow();
+  EXPECT_EQ(Label(), "0");
+  EXPECT_EQ(Comp<CoinShow>("total").CoinScore, 0);
+}
+
+TEST_F(CoinShowTest, AddsTheNineTalliesOnce) {
+  auto& prefs = runtime.prefs();
+  prefs.SetInt("Coin1", 10);
+  prefs.SetInt("Coin4", 7);
+  prefs.SetInt("Coin9", 3);
+  BuildShow();
+  auto& show = Comp<CoinShow>("total");
+  EXPECT_EQ(show.CoinScore, 20);
+  EXPECT_EQ(show.Coin1, 10);
+  EXPECT_EQ(show.Coin4, 7);
+  EXPECT_EQ(show.Coin9, 3);
+  EXPECT_EQ(Label(), "20");
+  prefs.SetInt("Coin2", 5);  // a later pickup does not change the shown total
+  Step(3);
+  EXPECT_EQ(Label(), "20");
+}
+
+TEST_F(CoinShowTest, HugeTalliesDoNotOverflowTheTotal) {
+  auto& prefs = runtime.prefs();
+  prefs.SetInt("Coin1", std::numeric_limits<int32_t>::max());
+  prefs.SetInt("Coin2", std::numeric_limits<int32_t>::max());
+  BuildShow();
+  EXPECT_EQ(Comp<CoinShow>("total").CoinScore, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Label(), "2147483647");
+}
+
+}  // namespace
+}  // namespace game
