@@ -274,12 +274,11 @@ bool UiSystem::Click(Runtime& runtime, std::string_view nameOrPath, std::string&
 
 void UiSystem::DrawOverlay(int widthPx, int heightPx) {
   if (!renderer_) {
-    static bool failed = false;
-    if (failed) return;
+    if (rendererFailed_) return;
     std::string error;
     renderer_ = UiRenderer::Create(error);
     if (!renderer_) {
-      failed = true;
+      rendererFailed_ = true;
       Log::EngineError("the interface is not drawn: " + error);
       return;
     }

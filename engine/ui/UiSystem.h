@@ -101,6 +101,7 @@ class UiSystem : public System, public OverlayPass {
   Fade fade_;
   std::vector<Growth> growths_;
   bool drawing_ = false;
+  bool rendererFailed_ = false;  // said once; the game goes on undrawn
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<UiRenderer> renderer_;
   UiDrawList drawList_;  // kept to reuse its memory frame to frame
