@@ -1,0 +1,166 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SafeCall.h"
+#include "engine/physics/CharacterMotion.h"
+#include "engine/physics/ControllerHit.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+float Horizontal(const glm::vec3& v) {
+  return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+}  // namespace
+
+bool CharacterController::ApplyShape() {
+  if (appliedHeight_ == height && appliedRadius_ == radius && appliedCenter_ == center)
+    return false;
+  appliedHeight_ = height;
+  appliedRadius_ = radius;
+  appliedCenter_ = center;
+  return true;
+}
+
+void CharacterController::OnJoining() {
+  ApplyShape();
+  stepFrom_ = WorldCenter();
+}
+
+void CharacterController::OnTransformChanged() {
+  // Placed by other code (a respawn): the trigger test starts afresh from here.
+  if (!moving_) stepFrom_ = WorldCenter();
+}
+
+glm::vec3 CharacterController::WorldCenter() const {
+  return transform().TransformPoint(appliedCenter_);
+}
+
+void CharacterController::Dimensions(float& halfSegment, float& r) const {
+  const glm::vec3 scale = glm::abs(transform().lossyScale());
+  const float h = std::max(appliedHeight_ * scale.y, 0.0f);
+  r = std::clamp(appliedRadius_ * std::max(scale.x, scale.z), 0.0f, h * 0.5f);
+  halfSegment = h * 0.5f - r;
+}
+
+Shape CharacterController::ComputeShape() const {
+  float halfSegment = 0.0f;
+  float r = 0.0f;
+  Dimensions(halfSegment, r);
+  const glm::vec3 c = WorldCenter();
+  const glm::vec3 up(0.0f, halfSegment, 0.0f);
+  return Shape::Capsule(c - up, c + up, r);
+}
+
+CollisionFlags CharacterController::Move(const glm::vec3& motion) {
+  const float dt = runtime().time().deltaTime;
+  if (!registered() || !(dt > 0.0f) || !Finite(motion)) {
+    velocity_ = glm::vec3(0.0f);
+    return CollisionFlags::None;
+  }
+  auto keep = shared_from_this();  // a contact handler may unload the scene
+  if (ApplyShape()) MarkChanged();
+  PhysicsWorld& physics = *world();
+  physics.Flush();
+
+  float halfSegment = 0.0f;
+  float r = 0.0f;
+  Dimensions(halfSegment, r);
+  const glm::vec3 origin = WorldCenter();
+
+  // Everything the move could reach, a step up included.
+  const glm::vec3 extent(r, halfSegment + r, r);
+  const glm::vec3 margin(std::max(stepOffset, 0.0f) + 0.01f);
+  Bounds reach{glm::min(origin, origin + motion) - extent - margin,
+               glm::max(origin, origin + motion) + extent + margin};
+  std::vector<Collider*> near;
+  physics.Overlapping(reach, near);
+  std::vector<CharacterMotion::Obstacle> obstacles;
+  obstacles.reserve(near.size());
+  for (Collider* c : near) {
+    if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
+    bool mine = false;  // colliders on this object or its children move with it
+    for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
+    if (!mine) obstacles.push_back({c, cachedShape(*c).Translated(-origin)});
+  }
+
+  const CharacterMotion solver(obstacles, halfSegment, r, slopeLimit);
+  glm::vec3 p(0.0f);
+  solver.Depenetrate(p);
+  const bool startGrounded = solver.Grounded(p);
+  const glm::vec3 start = p;
+  std::vector<CharacterMotion::Contact> contacts;
+  CollisionFlags flags = solver.Slide(p, motion, contacts);
+
+  // Blocked while standing: try going up by the step offset, across, and down again.
+  if (stepOffset > 0.0f && startGrounded && motion.y <= 0.0f &&
+      Horizontal(motion) - Horizontal(p - start) > 1e-4f) {
+    glm::vec3 q = start;
+    std::vector<CharacterMotion::Contact> stepContacts;
+    solver.Slide(q, glm::vec3(0.0f, stepOffset, 0.0f), stepContacts);
+    const float climbed = q.y - start.y;
+    CollisionFlags stepFlags = solver.Slide(q, glm::vec3(motion.x, 0.0f, motion.z), stepContacts);
+    stepFlags |= solver.Slide(q, glm::vec3(0.0f, std::min(motion.y, 0.0f) - climbed, 0.0f),
+                              stepContacts, 1);  // straight down: land on the ledge's edge
+    glm::vec3 ground(0.0f);
+    if (Horizontal(q - start) > Horizontal(p - start) + 1e-4f && solver.Grounded(q, &ground) &&
+        solver.Walkable(ground)) {
+      p = q;
+      flags |= stepFlags;
+      for (const auto& c : stepContacts) {
+        const bool seen = std::any_of(contacts.begin(), contacts.end(),
+                                      [&](const auto& k) { return k.collider == c.collider; });
+        if (!seen) contacts.push_back(c);
+      }
+    }
+  }
+
+  grounded_ = solver.Grounded(p);
+  flags_ = flags;
+  velocity_ = p / dt;
+  if (p != glm::vec3(0.0f)) {
+    moving_ = true;
+    transform().SetPosition(transform().position() + p);
+    moving_ = false;
+  }
+  if (contacts.empty()) return flags;
+
+  // Gather first: handlers may hide or remove the colliders touched.
+  const float length = glm::length(motion);
+  const glm::vec3 direction = length > 0.0f ? motion / length : glm::vec3(0.0f);
+  std::vector<std::pair<std::weak_ptr<Component>, ControllerHit>> hits;
+  hits.reserve(contacts.size());
+  for (const auto& c : contacts) {
+    ControllerHit hit;
+    hit.controller = this;
+    hit.collider = c.collider;
+    hit.object = &c.collider->object();
+    hit.point = origin + c.point;
+    hit.normal = c.normal;
+    hit.moveDirection = direction;
+    hit.moveLength = length;
+    hits.emplace_back(c.collider->weak_from_this(), hit);
+  }
+  for (const auto& [collider, hit] : hits) {
+    if (collider.expired()) continue;
+    const auto components = object().components();
+    for (const auto& component : components)
+      if (component->isActiveAndEnabled())
+        SafeCall(*component, "controller hit", [&] { component->OnControllerHit(hit); });
+  }
+  return flags;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// An upright capsule moved by code: collides with solid colliders and slides along them.
+//
+// Move(motion) moves the object at once; for every solid collider touched during the
+// move, each active component of the object gets OnControllerHit, once per collider,
+// before Move returns. A changed height, radius or centre takes effect at the next move.
+// A height below twice the radius makes the capsule a sphere of that height. The capsule
+// is itself a solid collider for everything else (rays, other controllers, triggers).
+// Moves while game time is held (frame time 0) move nothing and report nothing.
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionFlags.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class CharacterController : public Collider {
+  KESTREL_COMPONENT(CharacterController)
+ public:
+  /// Total height of the capsule, radius included (units).
+  float height = 2.0f;
+  float radius = 0.5f;
+  /// Kept for scene data; surfaces are met at a fixed hair's breadth.
+  float skinWidth = 0.08f;
+  /// Ledges up to this height above the capsule's bottom are stepped onto (units).
+  float stepOffset = 0.3f;
+  /// Steepest walkable ground, degrees; steeper surfaces act as walls.
+  float slopeLimit = 45.0f;
+  /// Layers whose colliders block this controller.
+  uint32_t collisionMask = Physics::kAllLayers;
+
+  /// Moves by `motion` (world units), colliding and sliding.
+  CollisionFlags Move(const glm::vec3& motion);
+  /// The last move ended touching something below.
+  bool isGrounded() const { return grounded_; }
+  /// Actual displacement of the last move ÷ its frame time (zero when that was 0).
+  glm::vec3 velocity() const { return velocity_; }
+  /// What the last move touched.
+  CollisionFlags collisionFlags() const { return flags_; }
+
+  static void Describe(TypeBuilder<CharacterController>& t) {
+    t.Field("center", &CharacterController::center)
+        .Field("height", &CharacterController::height)
+        .Field("radius", &CharacterController::radius)
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("slopeLimit", &CharacterController::slopeLimit);
+  }
+
+ protected:
+  Shape ComputeShape() const override;
+  bool isCharacter() const override { return true; }
+  void OnJoining() override;
+  void OnTransformChanged() override;
+  glm::vec3 travelSinceStep() const override { return WorldCenter() - stepFrom_; }
+  void OnStepped() override { stepFrom_ = WorldCenter(); }
+
+ private:
+  /// Takes over changed height, radius and centre; true when they changed.
+  bool ApplyShape();
+  glm::vec3 WorldCenter() const;
+  void Dimensions(float& halfSegment, float& r) const;
+
+  float appliedHeight_ = 2.0f;
+  float appliedRadius_ = 0.5f;
+  glm::vec3 appliedCenter_{0.0f};
+  bool grounded_ = false;
+  bool moving_ = false;
+  glm::vec3 velocity_{0.0f};
+  CollisionFlags flags_ = CollisionFlags::None;
+  glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/physics/CharacterMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A touch is found a little inside the resting gap, so a capsule resting at kGap and
+// moving along a surface (or over the seam of two flush tiles) never counts as touching.
+constexpr float kHit = CharacterMotion::kGap * 0.5f;
+// Normals flatter than this face sideways (walls); steeper up or down: ground or ceiling.
+constexpr float kSideLimit = 0.05f;
+constexpr int kSteps = 24;
+// A move that closes less than this on a touching surface is moving along it.
+constexpr float kMinApproach = 1e-6f;
+
+}  // namespace
+
+CharacterMotion::CharacterMotion(const std::vector<Obstacle>& obstacles, float halfSegment,
+                                 float radius, float slopeLimitDegrees)
+    : obstacles_(obstacles),
+      halfSegment_(halfSegment),
+      radius_(radius),
+      cosSlopeLimit_(std::cos(glm::radians(std::clamp(slopeLimitDegrees, 0.0f, 90.0f)))) {}
+
+Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape) const {
+  const glm::vec3 up(0.0f, halfSegment_, 0.0f);
+  return ShapeGeometry::CapsuleSeparation(p - up, p + up, radius_, shape);
+}
+
+void CharacterMotion::Depenetrate(glm::vec3& p) const {
+  for (int pass = 0; pass < 4; ++pass) {
+    bool pushed = false;
+    for (const Obstacle& o : obstacles_) {
+      const Separation s = To(p, o.shape);
+      if (s.distance >= kHit) continue;
+      p += s.normal * (kGap - s.distance);
+      pushed = true;
+    }
+    if (!pushed) return;
+  }
+}
+
+bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const {
+  bool found = false;
+  for (const Obstacle& o : obstacles_) {
+    float t = 0.0f;
+    Separation s = To(p, o.shape);
+    float approach = -glm::dot(motion, s.normal);
+    bool touched = false;
+    if (s.distance <= kHit) {
+      touched = approach > kMinApproach;
+    } else {
+      int step = 0;
+      for (; step < kSteps; ++step) {
+        // The gap falls no faster than its slope here (convexity): if even that cannot
+        // close it within the motion, nothing will.
+        if (approach <= 0.0f || s.distance - approach * (1.0f - t) > kHit) break;
+        t = std::min(t + (s.distance - kHit) / approach, 1.0f);
+        s = To(p + motion * t, o.shape);
+        approach = -glm::dot(motion, s.normal);
+        if (s.distance <= kHit) {
+          touched = true;
+          break;
+        }
+      }
+      if (step == kSteps) touched = true;  // not settled: stop here rather than risk passing
+    }
+    if (touched && (!found || t < hit.t)) {
+      found = true;
+      hit.t = t;
+      hit.obstacle = &o;
+      hit.separation = s;
+    }
+  }
+  return found;
+}
+
+CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
+                                      std::vector<Contact>& contacts, int slides) const {
+  CollisionFlags flags = CollisionFlags::None;
+  glm::vec3 planes[kSlides];
+  int planeCount = 0;
+  glm::vec3 remaining = motion;
+  for (int i = 0; i < std::min(slides, kSlides); ++i) {
+    if (glm::dot(remaining, remaining) < 1e-14f) break;
+    Hit hit;
+    if (!Sweep(p, remaining, hit)) {
+      p += remaining;
+      break;
+    }
+    const glm::vec3 n = hit.separation.normal;
+    p += remaining * hit.t + n * (kGap - hit.separation.distance);
+
+    const bool seen = std::any_of(contacts.begin(), contacts.end(), [&](const Contact& c) {
+      return c.collider == hit.obstacle->collider;
+    });
+    if (!seen) contacts.push_back({hit.obstacle->collider, hit.separation.point, n});
+    flags |= n.y > kSideLimit    ? CollisionFlags::Below
+             : n.y < -kSideLimit ? CollisionFlags::Above
+                                 : CollisionFlags::Sides;
+
+    remaining *= 1.0f - hit.t;
+    // Too steep to climb: slide as along a wall, so the capsule cannot walk up it.
+    glm::vec3 plane = n;
+    if (n.y > kSideLimit && !Walkable(n)) {
+      const glm::vec3 flat(n.x, 0.0f, n.z);
+      if (glm::dot(flat, flat) > 1e-8f && glm::dot(remaining, flat) < 0.0f)
+        plane = glm::normalize(flat);
+    }
+    remaining -= plane * std::min(glm::dot(remaining, plane), 0.0f);
+    // Keep out of the surfaces met before: along their crease, or not at all.
+    for (int k = 0; k < planeCount; ++k) {
+      if (glm::dot(remaining, planes[k]) >= -1e-6f) continue;
+      glm::vec3 crease = glm::cross(planes[k], plane);
+      if (glm::dot(crease, crease) < 1e-10f) {
+        remaining = glm::vec3(0.0f);
+        break;
+      }
+      crease = glm::normalize(crease);
+      remaining = crease * glm::dot(remaining, crease);
+    }
+    for (int k = 0; k < planeCount; ++k)
+      if (glm::dot(remaining, planes[k]) < -1e-6f) remaining = glm::vec3(0.0f);
+    planes[planeCount++] = plane;
+  }
+  return flags;
+}
+
+bool CharacterMotion::Grounded(const glm::vec3& p, glm::vec3* surface) const {
+  bool grounded = false;
+  float best = -1.0f;
+  for (const Obstacle& o : obstacles_) {
+    const Separation s = To(p, o.shape);
+    if (s.distance > 2.0f * kGap || s.normal.y <= kSideLimit) continue;
+    grounded = true;
+    if (s.surface.y > best) {
+      best = s.surface.y;
+      if (surface) *surface = s.surface;
+    }
+  }
+  return grounded;
+}
+
+}  // namespace engine

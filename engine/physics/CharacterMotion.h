@@ -1,0 +1,66 @@
+#pragma once
+// Collide-and-slide of an upright capsule among solid shapes.
+//
+// The capsule is swept along a motion by conservative advancement: the gap to a convex
+// shape is convex along a straight move, so a Newton step on it never passes the first
+// touch. At a touch the capsule stops a hair (kGap) short of the surface and the rest of
+// the motion slides along it. Positions are relative to the capsule's starting centre, so
+// precision does not depend on how far along the track the move happens.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/physics/CollisionFlags.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+
+class Collider;
+
+class CharacterMotion {
+ public:
+  /// How far the capsule rests from what it touches.
+  static constexpr float kGap = 1e-4f;
+  static constexpr int kSlides = 6;
+
+  struct Obstacle {
+    Collider* collider = nullptr;
+    Shape shape;  ///< relative to the capsule's starting centre
+  };
+  struct Contact {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+  };
+
+  CharacterMotion(const std::vector<Obstacle>& obstacles, float halfSegment, float radius,
+                  float slopeLimitDegrees);
+
+  /// Pushes the capsule at `p` out of anything it overlaps or touches.
+  void Depenetrate(glm::vec3& p) const;
+  /// Moves `p` by `motion`, sliding along what it meets (at most `slides` times; 1 stops
+  /// at the first touch). Each collider touched is added to `contacts` once.
+  CollisionFlags Slide(glm::vec3& p, const glm::vec3& motion, std::vector<Contact>& contacts,
+                       int slides = kSlides) const;
+  /// True when the capsule at `p` touches something below it; `surface` gets the most
+  /// upward-facing such surface (see Separation::surface).
+  bool Grounded(const glm::vec3& p, glm::vec3* surface = nullptr) const;
+  /// A surface with this normal can be stood and walked on.
+  bool Walkable(const glm::vec3& normal) const { return normal.y >= cosSlopeLimit_ - 1e-4f; }
+
+ private:
+  struct Hit {
+    float t = 0.0f;
+    const Obstacle* obstacle = nullptr;
+    Separation separation;
+  };
+  Separation To(const glm::vec3& p, const Shape& shape) const;
+  bool Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const;
+
+  const std::vector<Obstacle>& obstacles_;
+  float halfSegment_;
+  float radius_;
+  float cosSlopeLimit_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The base of every collider: a volume that follows its object's transform.
+//
+// A collider takes part in physics while its component is enabled and its object shown:
+// it registers with the runtime's PhysicsWorld when enabled and leaves when disabled,
+// hidden or removed. A solid collider blocks character controllers and ray casts; a
+// trigger volume (isTrigger) reports entries and exits of movers instead.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+  KESTREL_COMPONENT(Collider)
+ public:
+  /// A trigger volume reports overlaps and blocks nothing.
+  bool isTrigger = false;
+  /// Centre of the volume in the object's space.
+  glm::vec3 center{0.0f};
+
+  /// The world axis-aligned box around the volume.
+  Bounds bounds() const { return worldShape().Aabb(); }
+  /// The volume in world space, from the transform as it is now.
+  Shape worldShape() const { return ComputeShape(); }
+  /// Taking part in physics (enabled, object shown).
+  bool registered() const { return proxy_ >= 0; }
+  /// Call after changing a shape field (size, radius, center...) of an enabled collider;
+  /// moves of the object are noticed without it.
+  void MarkChanged();
+  /// The mask bit of the object's layer.
+  uint32_t layerBit() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Collider() override;
+
+  static void Describe(TypeBuilder<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  }
+
+ protected:
+  virtual Shape ComputeShape() const = 0;
+  /// Character controllers are always movers and sweep their moves for triggers.
+  virtual bool isCharacter() const { return false; }
+  /// Called just before the collider joins the world (controllers fix their shape here).
+  virtual void OnJoining() {}
+  /// The transform changed (after the change).
+  virtual void OnTransformChanged() {}
+  /// How far the volume travelled by its own moves since the last physics step; the
+  /// trigger test sweeps it along that path.
+  virtual glm::vec3 travelSinceStep() const { return glm::vec3(0.0f); }
+  /// The physics step has looked at this collider's overlaps.
+  virtual void OnStepped() {}
+  PhysicsWorld* world() const { return world_; }
+  /// Another collider's shape as of the last PhysicsWorld::Flush.
+  static const Shape& cachedShape(const Collider& c) { return c.shape_; }
+
+ private:
+  friend class PhysicsWorld;
+  friend class TriggerTracker;
+
+  PhysicsWorld* world_ = nullptr;
+  int proxy_ = -1;
+  int listener_ = 0;
+  Shape shape_;            ///< as of the last broad-phase update
+  bool dirty_ = false;     ///< shape_ and the broad phase lag behind the transform
+  bool hasMoved_ = false;  ///< moved since it joined: a "moved body" for trigger reports
+  int moverSlot_ = -1;     ///< place in the world's list of movers
+  mutable std::string layerName_;
+  mutable uint32_t layerBit_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SafeCall.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : slots_)
+    if (c) {
+      c->proxy_ = -1;
+      c->world_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Membership
+// ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.proxy_ >= 0) return;
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    id = int(slots_.size());
+    slots_.push_back(nullptr);
+  }
+  slots_[id] = &collider;
+  collider.world_ = this;
+  collider.proxy_ = id;
+  collider.dirty_ = false;
+  collider.hasMoved_ = false;
+  collider.shape_ = collider.ComputeShape();
+  grid_.Insert(id, collider.shape_.Aabb());
+  if (collider.isCharacter()) AddMover(collider);
+  triggers_.Queue(id);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  const int id = collider.proxy_;
+  if (id < 0 || size_t(id) >= slots_.size() || slots_[id] != &collider) return;
+  grid_.Remove(id);
+  triggers_.Forget(id);
+  if (collider.moverSlot_ >= 0) {
+    const int last = movers_.back();
+    movers_[collider.moverSlot_] = last;
+    slots_[last]->moverSlot_ = collider.moverSlot_;
+    movers_.pop_back();
+    collider.moverSlot_ = -1;
+  }
+  slots_[id] = nullptr;
+  freeIds_.push_back(id);
+  collider.proxy_ = -1;
+  collider.dirty_ = false;
+}
+
+void PhysicsWorld::AddMover(Collider& collider) {
+  if (collider.moverSlot_ >= 0) return;
+  collider.moverSlot_ = int(movers_.size());
+  movers_.push_back(collider.proxy_);
+}
+
+void PhysicsWorld::MarkDirty(Collider& collider) {
+  if (collider.dirty_) return;
+  collider.dirty_ = true;
+  dirty_.push_back(collider.proxy_);
+}
+
+void PhysicsWorld::NoteMoved(Collider& collider) {
+  if (collider.proxy_ < 0) return;
+  MarkDirty(collider);
+  if (!collider.hasMoved_) {
+    collider.hasMoved_ = true;
+    AddMover(collider);
+  }
+  triggers_.Queue(collider.proxy_);
+}
+
+void PhysicsWorld::NoteChanged(Collider& collider) {
+  if (collider.proxy_ < 0) return;
+  MarkDirty(collider);
+  triggers_.Queue(collider.proxy_);
+}
+
+void PhysicsWorld::Flush() {
+  for (int id : dirty_) {
+    Collider* c = slots_[id];
+    if (!c || !c->dirty_) continue;
+    c->shape_ = c->ComputeShape();
+    grid_.Update(id, c->shape_.Aabb());
+    c->dirty_ = false;
+  }
+  dirty_.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries
+// ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::Overlapping(const Bounds& bounds, std::vector<Collider*>& out) {
+  Flush();
+  scratch_.clear();
+  grid_.Query(bounds, scratch_);
+  for (int id : scratch_)
+    if (Collider* c = slots_[id]) out.push_back(c);
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit* hit, uint32_t layerMask) {
+  const float length = glm::length(direction);
+  if (!(maxDistance >= 0.0f) || !(length > 1e-12f) || !std::isfinite(length)) return false;
+  const glm::vec3 unit = direction / length;
+  Flush();
+  float best = maxDistance;
+  Collider* found = nullptr;
+  glm::vec3 normal(0.0f);
+  grid_.Raycast(origin, unit, maxDistance, [&](int id) {
+    Collider* c = slots_[id];
+    if (!c || c->isTrigger || !(c->layerBit() & layerMask)) return best;
+    float t = 0.0f;
+    glm::vec3 n(0.0f);
+    if (ShapeGeometry::Raycast(c->shape_, origin, unit, best, t, n) && (!found || t < best)) {
+      best = t;
+      found = c;
+      normal = n;
+    }
+    return best;
+  });
+  if (!found) return false;
+  if (hit) {
+    hit->collider = found;
+    hit->distance = best;
+    hit->point = origin + unit * best;
+    hit->normal = normal;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The physics step
+// ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::OnPhysics(float /*dt*/) {
+  ++steps_;
+  Flush();
+  events_.clear();
+  triggers_.Step(*this, events_);
+  // Handlers may hide, remove or move anything; each event checks its two sides again.
+  const auto events = std::move(events_);
+  events_.clear();
+  for (const auto& event : events) Deliver(event);
+}
+
+void PhysicsWorld::Deliver(const TriggerTracker::Event& event) {
+  auto first = std::static_pointer_cast<Collider>(event.first.lock());
+  auto second = std::static_pointer_cast<Collider>(event.second.lock());
+  if (!first || !second) return;
+  // A handler of an earlier event may have hidden or removed either side.
+  if (!first->registered() || !second->registered()) return;
+  if (first->object().destroyed() || second->object().destroyed()) return;
+  for (auto* side : {first.get(), second.get()}) {
+    Collider& other = side == first.get() ? *second : *first;
+    const auto components = side->object().components();
+    for (const auto& c : components) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (event.enter)
+        SafeCall(*c, "trigger enter", [&] { c->OnTriggerEnter(other); });
+      else
+        SafeCall(*c, "trigger exit", [&] { c->OnTriggerExit(other); });
+    }
+  }
+}
+
+}  // namespace engine

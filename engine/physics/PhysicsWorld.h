@@ -1,0 +1,76 @@
+#pragma once
+// The physics of one runtime: every enabled collider, the broad phase, trigger reports.
+//
+// Colliders join when enabled and leave when disabled, hidden or removed. Moves are
+// noticed through the objects' transform listeners and applied to the broad phase lazily,
+// just before the next query, so resting colliders cost nothing per frame.
+//
+// The physics step (frame step 4, only while game time runs) compares the overlaps of
+// every collider that moved since the last step with those it had, and delivers trigger
+// entries and exits: to the trigger object's active components first, then the other's.
+// A character controller moves during per-frame steps, after the physics step, so what a
+// move newly overlaps is reported at the next physics step (the start of the next frame),
+// found along the whole path it travelled since the last step.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/System.h"
+#include "engine/physics/BroadPhaseGrid.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace engine {
+
+class Collider;
+class Runtime;
+
+class PhysicsWorld : public System {
+ public:
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void OnPhysics(float dt) override;
+
+  /// See Physics::Raycast.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               RaycastHit* hit = nullptr, uint32_t layerMask = Physics::kDefaultRaycastLayers);
+  /// Colliders taking part whose world boxes touch `bounds`, solid and trigger.
+  void Overlapping(const Bounds& bounds, std::vector<Collider*>& out);
+  /// Colliders taking part.
+  size_t colliderCount() const { return grid_.size(); }
+  /// Physics steps run so far.
+  uint64_t stepCount() const { return steps_; }
+
+  // Called by colliders ------------------------------------------------------------------
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  /// The collider's transform changed.
+  void NoteMoved(Collider& collider);
+  /// A shape field of the collider changed.
+  void NoteChanged(Collider& collider);
+  /// Brings cached shapes and the broad phase up to date with every move so far.
+  void Flush();
+
+ private:
+  friend class TriggerTracker;
+  void MarkDirty(Collider& collider);
+  void AddMover(Collider& collider);
+  void Deliver(const TriggerTracker::Event& event);
+
+  Runtime& runtime_;
+  BroadPhaseGrid grid_;
+  std::vector<Collider*> slots_;  ///< by proxy id
+  std::vector<int> freeIds_;
+  std::vector<int> dirty_;
+  std::vector<int> movers_;  ///< character controllers and colliders that have moved
+  TriggerTracker triggers_;
+  std::vector<TriggerTracker::Event> events_;
+  std::vector<int> scratch_;
+  uint64_t steps_ = 0;
+};
+
+}  // namespace engine

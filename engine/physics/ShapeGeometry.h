@@ -1,0 +1,56 @@
+#pragma once
+// Exact tests between shapes: capsule separation, overlap, and ray entry.
+//
+// Every capsule query goes through its core segment: the distance between a segment and a
+// box or another segment, less the radii. Distances between convex shapes are convex in
+// a straight translation, which is what lets the sweeps step safely (CharacterMotion).
+#include <glm/glm.hpp>
+
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+/// How far a capsule is from another shape, and which way is out.
+struct Separation {
+  /// Gap between the surfaces; negative when they overlap (then the push-out depth).
+  float distance = 0.0f;
+  /// Unit direction from the other shape toward the capsule.
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  /// The nearest point on the other shape's surface.
+  glm::vec3 point{0.0f};
+  /// The other shape's surface there: at a box's edge or corner the most upward-facing of
+  /// the faces that meet (a kerb's edge belongs to its top), elsewhere `normal`.
+  glm::vec3 surface{0.0f, 1.0f, 0.0f};
+};
+
+class ShapeGeometry {
+ public:
+  /// The capsule with core segment a-b and `radius` against `other`.
+  static Separation CapsuleSeparation(const glm::vec3& a, const glm::vec3& b, float radius,
+                                      const Shape& other);
+  /// True when the shapes touch or overlap.
+  static bool Overlap(const Shape& x, const Shape& y);
+  /// Where a ray entering the shape first meets its surface, within maxDistance.
+  /// `direction` must be unit length. A ray starting inside the shape does not hit it.
+  static bool Raycast(const Shape& shape, const glm::vec3& origin, const glm::vec3& direction,
+                      float maxDistance, float& distance, glm::vec3& normal);
+
+  /// Parameter (0..1) of the point of segment a-b nearest to p.
+  static float ClosestOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b);
+  /// Parameters s (on p1-q1) and t (on p2-q2) of the nearest points of two segments.
+  static void ClosestOnSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                                const glm::vec3& q2, float& s, float& t);
+
+ private:
+  static Separation SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box);
+  static Separation SegmentToSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                     const glm::vec3& d);
+  static bool BoxesOverlap(const Shape& x, const Shape& y);
+  static bool RaycastBox(const Shape& box, const glm::vec3& origin, const glm::vec3& direction,
+                         float maxDistance, float& distance, glm::vec3& normal);
+  static bool RaycastCapsule(const Shape& capsule, const glm::vec3& origin,
+                             const glm::vec3& direction, float maxDistance, float& distance,
+                             glm::vec3& normal);
+};
+
+}  // namespace engine

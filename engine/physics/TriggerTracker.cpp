@@ -1,0 +1,181 @@
+#include "engine/physics/TriggerTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+namespace {
+
+// Below this many movers a resting collider that joins checks them one by one.
+constexpr size_t kFewMovers = 64;
+
+bool Touch(const Bounds& x, const Bounds& y) {
+  return x.min.x <= y.max.x && x.max.x >= y.min.x && x.min.y <= y.max.y && x.max.y >= y.min.y &&
+         x.min.z <= y.max.z && x.max.z >= y.min.z;
+}
+
+/// The box a collider covered along its travel since the last step.
+Bounds SweptBox(const Shape& shape, const glm::vec3& travel) {
+  Bounds box = shape.Aabb();
+  box.min = glm::min(box.min, box.min - travel);
+  box.max = glm::max(box.max, box.max - travel);
+  return box;
+}
+
+/// Parts of one object tree move together and never report to each other.
+bool SameBody(const Object& x, const Object& y) {
+  for (const Object* o = &x; o; o = o->parent())
+    if (o == &y) return true;
+  for (const Object* o = &y; o; o = o->parent())
+    if (o == &x) return true;
+  return false;
+}
+
+}  // namespace
+
+void TriggerTracker::Grow(int id) {
+  if (size_t(id) < queued_.size()) return;
+  const size_t n = size_t(id) + 1;
+  queued_.resize(n, 0);
+  lookedAt_.resize(n, 0);
+  partners_.resize(n);
+}
+
+void TriggerTracker::Queue(int id) {
+  Grow(id);
+  if (queued_[id]) return;
+  queued_[id] = 1;
+  queue_.push_back(id);
+}
+
+void TriggerTracker::Forget(int id) {
+  if (size_t(id) >= partners_.size()) return;
+  for (int other : partners_[id]) std::erase(partners_[other], id);
+  partners_[id].clear();
+  queued_[id] = 0;
+}
+
+void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
+  ++step_;
+  const auto queue = std::move(queue_);
+  queue_.clear();
+  for (int id : queue) {
+    if (!queued_[id] || !world.slots_[id]) continue;
+    queued_[id] = 0;
+    Look(world, id, events);
+  }
+  for (int id : queue)
+    if (lookedAt_[id] == step_ && world.slots_[id]) world.slots_[id]->OnStepped();
+}
+
+void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& events) {
+  Collider& self = *world.slots_[id];
+  lookedAt_[id] = step_;
+  const bool selfMoves = self.hasMoved_ || self.isCharacter();
+  const Bounds box = SweptBox(self.shape_, self.travelSinceStep());
+
+  candidates_.clear();
+  if (selfMoves || world.movers_.size() > kFewMovers) {
+    world.grid_.Query(box, candidates_);
+  } else {
+    for (int other : world.movers_) {
+      const Collider& c = *world.slots_[other];
+      if (Touch(box, SweptBox(c.shape_, c.travelSinceStep()))) candidates_.push_back(other);
+    }
+  }
+
+  touching_.clear();
+  passed_.clear();
+  auto& mine = partners_[id];
+  for (int other : candidates_) {
+    Collider* c = world.slots_[other];
+    if (other == id || !c || lookedAt_[other] == step_) continue;  // that side decided
+    if (!self.isTrigger && !c->isTrigger) continue;
+    if (!selfMoves && !c->hasMoved_ && !c->isCharacter()) continue;
+    if (SameBody(self.object(), c->object())) continue;
+    if (ShapeGeometry::Overlap(self.shape_, c->shape_))
+      touching_.push_back(other);
+    else if (std::find(mine.begin(), mine.end(), other) == mine.end() && TouchedOnTheWay(self, *c))
+      passed_.push_back(other);  // entered and left within the travel
+  }
+
+  auto makeEvent = [&](bool enter, Collider& other) {
+    Event e;
+    e.enter = enter;
+    Collider& trigger = other.isTrigger ? other : self;
+    Collider& mover = &trigger == &self ? other : self;
+    e.first = trigger.weak_from_this();
+    e.second = mover.weak_from_this();
+    events.push_back(std::move(e));
+  };
+
+  for (size_t k = 0; k < mine.size();) {
+    const int other = mine[k];
+    if (lookedAt_[other] == step_ ||
+        std::find(touching_.begin(), touching_.end(), other) != touching_.end()) {
+      ++k;
+      continue;
+    }
+    std::erase(partners_[other], id);
+    mine[k] = mine.back();
+    mine.pop_back();
+    makeEvent(false, *world.slots_[other]);
+  }
+  for (const auto* list : {&touching_, &passed_})
+    for (int other : *list) {
+      if (std::find(mine.begin(), mine.end(), other) != mine.end()) continue;
+      mine.push_back(other);
+      partners_[other].push_back(id);
+      makeEvent(true, *world.slots_[other]);
+    }
+  // Volumes passed right through were entered; look again next step to report leaving them.
+  if (!passed_.empty()) Queue(id);
+}
+
+bool TriggerTracker::TouchedOnTheWay(Collider& x, Collider& y) const {
+  const glm::vec3 dx = x.travelSinceStep();
+  const glm::vec3 dy = y.travelSinceStep();
+  if (dx == dy) return false;
+  // Sweep whichever side travelled (a character controller: a capsule) relative to the other.
+  const bool xSweeps = dx != glm::vec3(0.0f) && x.shape_.kind == Shape::Kind::Capsule;
+  const Collider& mover = xSweeps ? x : y;
+  const Collider& other = xSweeps ? y : x;
+  const glm::vec3 d = xSweeps ? dx - dy : dy - dx;
+  const Shape& s = mover.shape_;
+  if (s.kind != Shape::Kind::Capsule) return false;
+
+  // The gap along the path is convex in the path parameter and changes no faster than
+  // the path's length: search its minimum, stopping as soon as the bound clears zero.
+  const float length = glm::length(d);
+  auto gap = [&](float t) {
+    const glm::vec3 back = d * (t - 1.0f);
+    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, other.shape_)
+        .distance;
+  };
+  float lo = 0.0f;
+  float hi = 1.0f;
+  const float g0 = gap(0.0f);
+  const float g1 = gap(1.0f);
+  if (g0 <= 0.0f || g1 <= 0.0f) return true;
+  if (std::min(g0, g1) - length * 0.5f > 0.0f) return false;
+  for (int i = 0; i < 40; ++i) {
+    const float m1 = lo + (hi - lo) * 0.382f;
+    const float m2 = lo + (hi - lo) * 0.618f;
+    const float a = gap(m1);
+    const float b = gap(m2);
+    if (a <= 0.0f || b <= 0.0f) return true;
+    if (a < b)
+      hi = m2;
+    else
+      lo = m1;
+    if (std::min(a, b) - length * (hi - lo) > 0.0f) return false;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Which trigger volumes overlap which colliders, kept from one physics step to the next.
+//
+// Only colliders that moved (or joined, or changed) since the last step are looked at, so
+// a level full of resting colliders costs nothing per step. A pair is reported only when
+// one side is a mover (a character controller, or a collider that has moved); two resting
+// colliders never report to each other. A collider that leaves physics ends its pairs
+// without reports.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Component;
+class PhysicsWorld;
+
+class TriggerTracker {
+ public:
+  struct Event {
+    bool enter = true;
+    /// The trigger's collider (delivered first), then the other one.
+    std::weak_ptr<Component> first;
+    std::weak_ptr<Component> second;
+  };
+
+  /// The collider's overlaps are looked at in the next step.
+  void Queue(int id);
+  /// The collider left physics: its pairs end silently.
+  void Forget(int id);
+  /// Compares the queued colliders' overlaps with the last step; appends what changed.
+  void Step(PhysicsWorld& world, std::vector<Event>& events);
+
+ private:
+  void Look(PhysicsWorld& world, int id, std::vector<Event>& events);
+  /// Touched somewhere along the travel since the last step (not only where it ended).
+  bool TouchedOnTheWay(Collider& x, Collider& y) const;
+  void Grow(int id);
+
+  std::vector<int> queue_;
+  std::vector<uint8_t> queued_;
+  std::vector<uint64_t> lookedAt_;  ///< the step in which each id was last looked at
+  std::vector<std::vector<int>> partners_;
+  std::vector<int> candidates_;
+  std::vector<int> touching_;
+  std::vector<int> passed_;
+  uint64_t step_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// Trigger volumes: entries and exits of movers, reported at the physics step.
+#include <algorithm>
+
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace engine::phystest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines TakeJournal() {
+  Lines taken = std::move(Journal());
+  Journal().clear();
+  return taken;
+}
+
+Lines Sorted(Lines lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+class TriggerTest : public PhysicsTest {
+ protected:
+  /// One game frame of a runner: its move during the frame, then the next frame begins.
+  void RunStep(CharacterController& c, float dz) {
+    c.Move(glm::vec3(0, 0, dz));
+    runtime.Frame(kDt);
+  }
+};
+
+TEST_F(TriggerTest, EntryOnceOnBothObjectsTriggerFirstThenExitAndAgainAfterLeaving) {
+  Ground(10);
+  Trigger("Coin", glm::vec3(0, 0.5f, 2), 0.3f);
+  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5f, 1));
+  runtime.Frame(kDt);
+  runner.Move(glm::vec3(0, 0, 0.5f));  // now overlapping
+  EXPECT_TRUE(Journal().empty()) << "reported at the next physics step, not during the move";
+  runtime.Frame(kDt);
+  EXPECT_EQ(TakeJournal(), (Lines{"Coin enter Runner", "Runner enter Coin"}));
+  for (int i = 0; i < 4; ++i) RunStep(runner, 0.1f);  // still inside
+  EXPECT_TRUE(TakeJournal().empty());
+  RunStep(runner, 2.0f);
+  EXPECT_EQ(TakeJournal(), (Lines{"Coin exit Runner", "Runner exit Coin"}));
+  RunStep(runner, -2.0f);
+  EXPECT_EQ(TakeJournal(), (Lines{"Coin enter Runner", "Runner enter Coin"}));
+}
+
+TEST_F(TriggerTest, HiddenOrRemovedObjectsNeitherTriggerNorAreTriggered) {
+  Ground(20);
+  SphereCollider& hidden = Trigger("Hidden", glm::vec3(0, 0.5f, 3), 0.3f);
+  SphereCollider& removed = Trigger("Removed", glm::vec3(0, 0.5f, 6), 0.3f);
+  hidden.object().SetActive(false);
+  runtime.Destroy(removed.object());
+  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5f, 0));
+  for (int i = 0; i < 40; ++i) RunStep(runner, 0.25f);
+  EXPECT_TRUE(TakeJournal().empty());
+
+  hidden.object().SetActive(true);  // shown again: takes part again
+  for (int i = 0; i < 40; ++i) RunStep(runner, -0.25f);
+  EXPECT_EQ(TakeJournal(), (Lines{"Hidden enter Runner", "Runner enter Hidden",
+                                  "Hidden exit Runner", "Runner exit Hidden"}));
+
+  // A hidden mover leaves its overlaps without reports, and finds them again when shown.
+  runner.transform().SetPosition(glm::vec3(0, 0.5f, 3));
+  runtime.Frame(kDt);
+  TakeJournal();
+  runner.object().SetActive(false);
+  Frames(2);
+  EXPECT_TRUE(TakeJournal().empty());
+  runner.object().SetActive(true);
+  runtime.Frame(kDt);
+  EXPECT_EQ(TakeJournal(), (Lines{"Hidden enter Runner", "Runner enter Hidden"}));
+}
+
+TEST_F(TriggerTest, SeveralTriggersEnteredInOneFrameEachFireOnce) {
+  Ground(20);
+  Trigger("CoinA", glm::vec3(0, 0.5f, 2.0f), 0.3f);
+  Trigger("CoinB", glm::vec3(0, 0.5f, 2.3f), 0.3f);
+  Trigger("Passed", glm::vec3(0, 0.5f, 10.0f), 0.3f);
+  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5f, 1.0f));
+  runtime.Frame(kDt);
+  RunStep(runner, 0.8f);
+  EXPECT_EQ(Sorted(TakeJournal()), (Lines{"CoinA enter Runner", "CoinB enter Runner",
+                                          "Runner enter CoinA", "Runner enter CoinB"}));
+  RunStep(runner, 0.1f);
+  EXPECT_TRUE(TakeJournal().empty());
+
+  // A move that passes right through a trigger within one frame still enters it.
+  runner.transform().SetPosition(glm::vec3(0, 0.5f, 8.0f));
+  runtime.Frame(kDt);
+  TakeJournal();
+  RunStep(runner, 4.0f);
+  EXPECT_EQ(TakeJournal(), (Lines{"Passed enter Runner", "Runner enter Passed"}));
+  runtime.Frame(kDt);
+  EXPECT_EQ(TakeJournal(), (Lines{"Passed exit Runner", "Runner exit Passed"}));
+}
+
+TEST_F(TriggerTest, RestingCollidersNeverReportToEachOther) {
+  Box("Floor", glm::vec3(0, -0.5f, 0), glm::vec3(10, 1, 10));
+  Place<BoxCollider>("Zone", glm::vec3(0, 0, 0), [](BoxCollider& b) { b.isTrigger = true; });
+  Frames(5);
+  EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(TriggerTest, AMovedColliderEntersATrigger) {
+  Place<BoxCollider>("Zone", glm::vec3(0, 0, 5), [](BoxCollider& b) { b.isTrigger = true; });
+  SphereCollider& ball = Place<SphereCollider>("Ball", glm::vec3(0, 0, 0));
+  Frames(2);
+  ball.transform().SetPosition(glm::vec3(0, 0, 4.8f));
+  runtime.Frame(kDt);
+  EXPECT_EQ(TakeJournal(), (Lines{"Zone enter Ball", "Ball enter Zone"}));
+}
+
+TEST_F(TriggerTest, OverlapsBegunWhileTimeIsHeldReportWhenItResumes) {
+  Trigger("Coin", glm::vec3(0, 0.5f, 5), 0.3f);
+  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5f, 0));
+  runtime.Frame(kDt);
+  runtime.SetTimeScale(0.0f);
+  runner.transform().SetPosition(glm::vec3(0, 0.5f, 5));
+  Frames(3);
+  EXPECT_TRUE(Journal().empty());
+  runtime.SetTimeScale(1.0f);
+  runtime.Frame(kDt);
+  EXPECT_EQ(TakeJournal(), (Lines{"Coin enter Runner", "Runner enter Coin"}));
+}
+
+}  // namespace
+}  // namespace engine::phystest
