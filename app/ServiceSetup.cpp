@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Advertising.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,13 @@ void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunne
       return false;
     }
     return ads.AnswerPending(args[0] == "complete", error);
+  });
+  runner.SetHandler("click", [&runtime](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) {
+      error = "click needs one control name or path (quote names with spaces)";
+      return false;
+    }
+    return engine::UiSystem::Click(runtime, args[0], error);
   });
 }
 

@@ -11,7 +11,7 @@ struct Options;
 class ScriptRunner;
 
 /// Configures the advertising network from the options and gives the script its `ad`
-/// command. `windowed` draws advertisements as an overlay the player answers.
+/// and `click` commands. `windowed` draws advertisements as an overlay the player answers.
 void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunner& runner,
                    bool windowed);
 
