@@ -33,6 +33,9 @@ class Button : public Component {
   /// Drawn pressed: held, or clicked a moment ago.
   bool looksPressed() const { return pressed_ || flash_ > 0.0f; }
   void SetPressed(bool pressed) { pressed_ = pressed; }
+  /// The mouse rests over it (desktop); drawn a little brighter.
+  bool hovered() const { return hovered_; }
+  void SetHovered(bool hovered) { hovered_ = hovered; }
   /// Lets a code click show the pressed look for a moment (real seconds).
   void AdvanceLook(float unscaledDt);
 
@@ -42,6 +45,7 @@ class Button : public Component {
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
   bool pressed_ = false;
+  bool hovered_ = false;
   float flash_ = 0.0f;
 };
 

@@ -82,6 +82,22 @@ void PointerRouter::Update(InputState& input, const UiLayout& layout, float thre
     }
   }
   if (consumed) input.SetPointerConsumed(true);
+  Hover(input, layout);
+}
+
+void PointerRouter::Hover(const InputState& input, const UiLayout& layout) {
+  // A touch screen has no resting pointer: the finger's last place is not a hover.
+  if (input.touchCount() > 0) fingers_ = true;
+  Button* now = nullptr;
+  if (presses_.empty() && !fingers_) {
+    if (const UiNode* hit = layout.HitTest(input.mousePosition()))
+      now = UiLayout::HandlersOf(*hit).button;
+  }
+  Button* before = hovered_.get();
+  if (before == now) return;
+  if (before) before->SetHovered(false);
+  if (now) now->SetHovered(true);
+  hovered_ = now;
 }
 
 void PointerRouter::Begin(const Sample& s, const UiLayout& layout, bool blockAll) {
@@ -159,6 +175,8 @@ void PointerRouter::Cancel() {
   for (auto& p : presses_)
     if (Button* b = p.button.get()) b->SetPressed(false);
   presses_.clear();
+  if (Button* b = hovered_.get()) b->SetHovered(false);
+  hovered_ = nullptr;
 }
 
 }  // namespace engine

@@ -47,8 +47,11 @@ class PointerRouter {
   void End(Press& p, const Sample& s, const UiLayout& layout);
   static void SlideTo(Slider& slider, glm::vec2 screenPoint);
   static std::vector<Sample> Samples(const InputState& input);
+  void Hover(const InputState& input, const UiLayout& layout);
 
   std::vector<Press> presses_;
+  Ref<Button> hovered_;
+  bool fingers_ = false;
 };
 
 }  // namespace engine

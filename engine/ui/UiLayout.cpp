@@ -91,6 +91,8 @@ void UiLayout::Visit(Object& object, const UiNode& parent) {
     } else if (button->looksPressed()) {
       node.tint *= button->pressedColor;
       node.visual = node.visual * ShrinkAbout(node.placement.center(), button->pressedScale);
+    } else if (button->hovered()) {
+      node.tint *= glm::vec4(1.08f, 1.08f, 1.08f, 1.0f);
     }
   }
   node.blocks = TakesPointer(object);
