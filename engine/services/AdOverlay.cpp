@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr glm::vec4 kScreenColor{0.04f, 0.05f, 0.08f, 0.97f};
+constexpr glm::vec4 kScreenColor{0.04f, 0.05f, 0.08f, 1.0f};
 constexpr glm::vec4 kBannerColor{0.16f, 0.18f, 0.24f, 0.92f};
 constexpr glm::vec4 kButtonColor{0.95f, 0.95f, 0.97f, 1.0f};
 constexpr glm::vec4 kButtonTextColor{0.08f, 0.09f, 0.12f, 1.0f};
