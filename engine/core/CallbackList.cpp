@@ -108,7 +108,13 @@ std::string FieldCodec<CallbackList>::Read(const nlohmann::json& j, CallbackList
     e.target = target;
     e.component = item["component"].get<std::string>();
     e.method = item["method"].get<std::string>();
-    if (e.component != "Object") {
+    if (e.component == "Object") {
+      // Wrong wiring is found when the scene loads, not when the button is pressed.
+      if (e.method != "SetActive")
+        return at + "Object has no method \"" + e.method + "\" (objects offer SetActive)";
+      if (!item.contains("argument") || !item["argument"].is_boolean())
+        return at + "Object.SetActive needs an argument (bool)";
+    } else {
       const TypeInfo* type = TypeRegistry::Instance().Find(e.component);
       if (!type) return at + "unknown component type \"" + e.component + "\"";
       const MethodInfo* method = type->FindMethod(e.method);
@@ -116,6 +122,10 @@ std::string FieldCodec<CallbackList>::Read(const nlohmann::json& j, CallbackList
       if (method->arity == 1 && !item.contains("argument"))
         return at + e.component + "." + e.method + " needs an argument (" + method->argTypeName +
                ")";
+      if (method->arity == 1 && method->checkArgument) {
+        const auto err = method->checkArgument(item["argument"], r);
+        if (!err.empty()) return at + e.component + "." + e.method + " argument: " + err;
+      }
     }
     if (item.contains("argument")) {
       e.hasArgument = true;

@@ -103,12 +103,15 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, nlohmann::json& ou
     out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column a person can find.
+    // Columns count characters as an editor shows them: no byte-order mark, and one
+    // column per UTF-8 sequence (its continuation bytes add none).
     size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+    const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (size_t i = start; i + 1 < e.byte && i < text.size(); ++i) {
       if (text[i] == '\n') {
         ++line;
         column = 1;
-      } else {
+      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
         ++column;
       }
     }

@@ -97,6 +97,10 @@ class TypeBuilder {
       (static_cast<T&>(c).*method)(value);
       return {};
     };
+    m.checkArgument = [](const nlohmann::json& j, const RefResolver& r) -> std::string {
+      Arg value{};
+      return j.is_null() ? std::string() : FieldCodec<Arg>::Read(j, value, r);
+    };
     info_.methods.push_back(std::move(m));
     return *this;
   }

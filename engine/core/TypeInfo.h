@@ -45,6 +45,8 @@ struct MethodInfo {
   std::string argTypeName;
   /// Calls with an optional argument; returns an error text, empty on success.
   std::function<std::string(Component&, const nlohmann::json*, const RefResolver*)> call;
+  /// Checks an argument as scene data writes it, without calling (one-argument methods).
+  std::function<std::string(const nlohmann::json&, const RefResolver&)> checkArgument;
 };
 
 enum HookBits : uint32_t {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/audio/WavFile.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/LogCapture.h"
@@ -17,7 +19,8 @@ namespace {
 using AudioSystemTest = AudioFixture;
 
 std::filesystem::path TempFile(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("kestrel-audio-" + name);
+  return std::filesystem::temp_directory_path() /
+         ("kestrel-audio-" + std::to_string(::getpid()) + "-" + name);
 }
 
 TEST_F(AudioSystemTest, MixesTheFramesThatRealTimeCovers) {
@@ -152,7 +155,7 @@ TEST(WavFileTest, DamagedFilesAreRefusedWithAReason) {
 }
 
 TEST(WavFileTest, ContentWavIsPreferredOverADescription) {
-  const auto dir = std::filesystem::temp_directory_path() / "kestrel-wav-content";
+  const auto dir = TempFile("content");
   std::filesystem::create_directories(dir / "audio");
   {
     WavWriter writer;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "engine/audio/NoteName.h"
 #include "engine/core/LogCapture.h"
@@ -140,7 +144,8 @@ TEST(SynthesizerTest, BadDescriptionsSayWhereAndWhat) {
 }
 
 TEST(SynthesizerTest, DamagedContentFileGivesSilenceAndNamesTheFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "kestrel-synth-damaged";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("kestrel-synth-damaged-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "audio");
   {
     std::ofstream(dir / "audio" / "broken.json") << "{ \"tempo\": ";
