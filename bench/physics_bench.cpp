@@ -6,6 +6,8 @@
 // the runner does not collide with, coin triggers), cut to the number of colliders asked.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <string>
@@ -93,7 +95,10 @@ int BuildTrack(engine::Runtime& runtime, int colliders) {
 }
 
 void RunnerFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   engine::Runtime runtime;
+  const auto buildStart = Clock::now();
   const int made = BuildTrack(runtime, int(state.range(0)));
   engine::Object& hero = Hidden(runtime, "Runner", glm::vec3(0, 0.5f, 0));
   auto* controller = hero.AddComponent<engine::CharacterController>();
@@ -102,7 +107,12 @@ void RunnerFrame(benchmark::State& state) {
   controller->collisionMask &= ~engine::Physics::LayerBit("Obstacles");
   auto* runner = hero.AddComponent<BenchRunner>();
   hero.SetActive(true);
-  for (int i = 0; i < 120; ++i) runtime.Frame(kDt);  // warm up: first steps, caches
+  const auto firstFrame = Clock::now();
+  runtime.Frame(kDt);  // every collider's first trigger look happens here
+  const auto warmStart = Clock::now();
+  for (int i = 0; i < 120; ++i) runtime.Frame(kDt);  // warm up caches
+  state.counters["build_ms"] = ms(firstFrame - buildStart);
+  state.counters["first_frame_ms"] = ms(warmStart - firstFrame);
 
   const int pickupsBefore = runner->pickups;
   const int framesBefore = runner->frame;

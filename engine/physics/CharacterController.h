@@ -46,7 +46,8 @@ class CharacterController : public Collider {
         .Field("radius", &CharacterController::radius)
         .Field("skinWidth", &CharacterController::skinWidth)
         .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit);
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("collisionMask", &CharacterController::collisionMask);
   }
 
  protected:

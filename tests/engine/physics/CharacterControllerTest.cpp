@@ -11,14 +11,15 @@ constexpr float kRest = 2e-4f;  // how far above a surface a controller may come
 
 struct RunCase {
   float speed;
-  float pressing;  // vertical speed kept while grounded (the runner keeps its landing speed)
+  float pressing;    // vertical speed kept while grounded (the runner keeps its landing speed)
+  float tileLength;  // 2: a seam every 2 units; 1000: one floor longer than the grid likes
 };
 
 class FlatRun : public PhysicsTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(FlatRun, StaysAtGroundHeightGroundedAndNeverSnagsOnTileSeams) {
   const RunCase run = GetParam();
-  Ground(260);
+  Ground(int(std::ceil(520.0f / run.tileLength)) + 1, run.tileLength);
   CharacterController& controller = Controller("Runner", glm::vec3(0, 0.5f, 0));
   Transform& t = controller.transform();
   for (int frame = 0; frame < 300; ++frame) {
@@ -28,6 +29,9 @@ TEST_P(FlatRun, StaysAtGroundHeightGroundedAndNeverSnagsOnTileSeams) {
     ASSERT_NEAR(t.position().z - z, run.speed * kDt, 1e-4f) << "frame " << frame;
     ASSERT_EQ(t.position().x, 0.0f);
     ASSERT_TRUE(controller.isGrounded()) << "frame " << frame;
+    const Bounds box = controller.bounds();
+    const glm::vec3 ray(box.center().x, box.min.y + 0.2f, box.center().z);
+    ASSERT_TRUE(Physics::Raycast(runtime, ray, glm::vec3(0, -1, 0), 0.3f)) << "frame " << frame;
     runtime.Frame(kDt);
   }
   EXPECT_NEAR(controller.velocity().z, run.speed, 1e-2f);
@@ -35,8 +39,9 @@ TEST_P(FlatRun, StaysAtGroundHeightGroundedAndNeverSnagsOnTileSeams) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FlatRun,
-                         ::testing::Values(RunCase{5, 0}, RunCase{12.5f, 0}, RunCase{30, 0},
-                                           RunCase{5, -6.3f}, RunCase{30, -6.3f}));
+                         ::testing::Values(RunCase{5, 0, 2}, RunCase{12.5f, 0, 2},
+                                           RunCase{30, 0, 2}, RunCase{5, -6.3f, 2},
+                                           RunCase{30, -6.3f, 2}, RunCase{20, -1, 1000}));
 
 TEST_F(PhysicsTest, RunnerJumpArcLandsBackOnTheGround) {
   Ground(120);
