@@ -10,11 +10,13 @@
 #include "app/ScriptRunner.h"
 #include "app/ServiceSetup.h"
 #include "app/VirtualTime.h"
+#include "app/WindowedDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemClock.h"
 #include "engine/core/VirtualClock.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/prefs/Preferences.h"
 
 namespace app {
@@ -68,8 +70,8 @@ bool Game::Setup(std::string& error) {
 
   if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
 
-  // Headless runs always keep a virtual wall clock, so a script can move it.
-  if (options_.headless || !options_.clock.empty()) {
+  // Headless and scripted runs always keep a virtual wall clock, so a script can move it.
+  if (options_.headless || !options_.script.empty() || !options_.clock.empty()) {
     engine::DateTime start = engine::SystemClock().Now();
     if (!options_.clock.empty()) {
       auto parsed = engine::DateTime::ParseIsoLocal(options_.clock);
@@ -148,9 +150,45 @@ int Game::RunHeadless() {
 }
 
 int Game::RunWindowed() {
-  std::cerr << "kestrel: no display found; run with --headless (and --script FILE or --frames N) "
-               "to play without a window\n";
-  return 2;
+  ScriptRunner& runner = *runner_;
+  std::string error;
+  if (!options_.script.empty() && !runner.Load(options_.script, error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    return 2;
+  }
+  WindowedDriver driver(*runtime_, virtualTime_.get(), options_);
+  if (!driver.Open(error)) {
+    std::cerr << "kestrel: " << error
+              << "; run with --headless (and --script FILE or --frames N) to play without a "
+                 "window\n";
+    return 2;
+  }
+  int code = 0;
+  if (!options_.script.empty()) {
+    // The script drives the frames at the fixed step, as headless: the same run, visible.
+    driver.SetScripted(true);
+    runtime_->SetInputSource(&runner);
+    if (!runner.Run(driver, error)) {
+      std::cerr << "kestrel: " << error << '\n';
+      code = 1;
+    }
+  } else {
+    runtime_->SetInputSource(&driver.input());
+    while (driver.Step()) {
+    }
+  }
+  if (!options_.screenshot.empty() && !driver.Screenshot(options_.screenshot, error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    if (code == 0) code = 1;
+  }
+  if (!WriteDump(runner.dumpPaths(), error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    if (code == 0) code = 1;
+  }
+  runtime_->SetInputSource(nullptr);
+  runtime_->Shutdown();  // overlays let their GPU resources go while the context lives
+  driver.Close();
+  return code;
 }
 
 bool Game::WriteDump(const std::vector<std::string>& paths, std::string& error) {

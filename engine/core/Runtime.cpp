@@ -115,14 +115,15 @@ void Runtime::Frame(float realDeltaTime) {
     DeliverFocus(lost);
     if (lost) prefs_->Save();
   }
-  for (auto& s : systems_) s->OnInput();
+  // Indexed: a step may make a new system (GetSystem), which grows the list.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
 
   // 3. Starts
   RunStarts();
 
   // 4. Physics
   if (time_.deltaTime > 0.0f)
-    for (auto& s : systems_) s->OnPhysics(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysics(time_.deltaTime);
 
   // 5. Per-frame steps
   if (listsDirty_) RebuildLists();
@@ -146,9 +147,9 @@ void Runtime::Frame(float realDeltaTime) {
   }
 
   // 8. Animation, audio, drawing
-  for (auto& s : systems_) s->OnAnimate(time_.deltaTime);
-  for (auto& s : systems_) s->OnAudio(dtReal);
-  for (auto& s : systems_) s->OnRender();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate(time_.deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAudio(dtReal);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
 
   // 9. End of frame
   EndOfFrame();
@@ -690,7 +691,7 @@ bool Runtime::BuildScene(const SceneData& data, int buildIndex) {
 
   prefs_->Save();
   // Unload the old scene: disable, destroy, drop. Surviving objects stay.
-  for (auto& s : systems_) s->OnSceneUnloading(*activeScene_);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(*activeScene_);
   const auto oldRoots = activeScene_->roots_;
   for (const auto& root : oldRoots)
     if (root->scene_ && root->activeInHierarchy()) DeactivateTree(*root, true);
@@ -701,7 +702,7 @@ bool Runtime::BuildScene(const SceneData& data, int buildIndex) {
   activeScene_ = std::move(scene);
   time_.timeSinceLevelLoad = 0.0;
   MarkStructureChanged();
-  for (auto& s : systems_) s->OnSceneLoaded(*activeScene_);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded(*activeScene_);
   const auto roots = activeScene_->roots_;
   for (const auto& root : roots)
     if (root->scene_ && root->activeSelf_) ActivateTree(*root);

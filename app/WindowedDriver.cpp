@@ -1,0 +1,110 @@
+#include "app/WindowedDriver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/VirtualTime.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace app {
+namespace {
+
+constexpr double kNominalFrame = 1.0 / 60.0;
+constexpr int kPausedWaitMs = 100;
+
+}  // namespace
+
+WindowedDriver::WindowedDriver(engine::Runtime& runtime, VirtualTime* clock, const Options& options)
+    : runtime_(runtime), clock_(clock), options_(options), dt_(options.dt) {}
+
+WindowedDriver::~WindowedDriver() {
+  Close();
+}
+
+bool WindowedDriver::Open(std::string& error) {
+  engine::WindowOptions wo;
+  if (options_.width > 0) wo.width = options_.width;
+  if (options_.height > 0) wo.height = options_.height;
+  wo.vsync = !options_.noVsync;
+  window_ = engine::Window::Open(wo, error);
+  if (!window_) return false;
+  if (options_.width == 0 && options_.height == 0) {
+    // The default portrait window on a short screen: shrink it, keeping its shape.
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0 &&
+        usable.h < wo.height) {
+      const int h = usable.h * 9 / 10;
+      SDL_SetWindowSize(window_->sdlWindow(), wo.width * h / wo.height, h);
+    }
+  }
+  renderer_ = &runtime_.GetSystem<engine::RenderSystem>();
+  if (!renderer_->Attach(*window_, error)) {
+    renderer_ = nullptr;
+    window_.reset();
+    return false;
+  }
+  input_ = std::make_unique<engine::SdlInputSource>(runtime_, window_.get());
+  runtime_.SetScreenSize(window_->drawableSize());
+  return true;
+}
+
+void WindowedDriver::Close() {
+  if (renderer_) renderer_->Detach();
+  renderer_ = nullptr;
+  input_.reset();
+  window_.reset();
+}
+
+void WindowedDriver::SetScripted(bool scripted) {
+  scripted_ = scripted;
+  if (input_) input_->SetForwardInput(!scripted);
+}
+
+double WindowedDriver::MeasureFrame() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds = lastCounter_ ? static_cast<double>(now - lastCounter_) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency())
+                                      : kNominalFrame;
+  lastCounter_ = now;
+  return seconds;
+}
+
+bool WindowedDriver::Step() {
+  if (!window_) return false;
+  if (options_.frames && frames_ >= *options_.frames) return false;
+  input_->Pump();
+  double dt = dt_;
+  if (!scripted_) {
+    // A game that does not run in the background holds still while the window is away;
+    // the frame that regains focus tells the game so.
+    bool paused = false;
+    while (!runtime_.runInBackground && !runtime_.hasFocus() && !input_->windowFocused() &&
+           !input_->quitRequested()) {
+      input_->WaitAndPump(kPausedWaitMs);
+      paused = true;
+    }
+    if (paused) lastCounter_ = 0;
+    dt = MeasureFrame();
+  }
+  if (input_->quitRequested()) return false;
+  if (clock_) clock_->Follow(dt);
+  runtime_.Frame(static_cast<float>(dt));
+  window_->SwapBuffers();
+  ++frames_;
+  return true;
+}
+
+bool WindowedDriver::Screenshot(const std::filesystem::path& file, std::string& error) {
+  if (!renderer_) {
+    error = "there is no window to take a screenshot of";
+    return false;
+  }
+  return renderer_->Screenshot(file, error);
+}
+
+}  // namespace app
