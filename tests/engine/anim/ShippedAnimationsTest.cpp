@@ -49,7 +49,7 @@ TEST(ShippedAnimationsTest, MachinesHaveTheParametersAndStatesTheGameUses) {
         {"Idle", Type::Bool},
         {"Death", Type::Trigger}},
        {"idle", "run", "jump", "slide", "fall", "death"}},
-      {"CoinPickup", {}, {"New State"}},
+      {"CoinPickupController", {}, {"New State"}},
       {"CheckpointController", {{"Triggered", Type::Bool}}, {"Lowered", "Rising"}},
       {"LogFallingController", {{"Triggered", Type::Bool}}, {"Standing", "Falling"}},
       {"FishController", {{"JumpRight", Type::Trigger}, {"JumpLeft", Type::Trigger}}, {"Swim"}},
@@ -159,7 +159,7 @@ TEST(ShippedAnimationsTest, CoinBurstRestartsFromTheStart) {
   Runtime runtime;
   Object& effect = runtime.CreateObject("PickupEffect");
   auto* animator = effect.AddComponent<Animator>();
-  animator->controller = "CoinPickup";
+  animator->controller = "CoinPickupController";
   animator->Play("New State", -1, 0.0f);
   for (int i = 0; i < 30; ++i) runtime.Frame(1.0f / 30.0f);
   EXPECT_EQ(animator->currentStateName(), "New State");
