@@ -3,6 +3,7 @@
 // captured: what the game's component tests stand on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -39,12 +40,20 @@ class FedInput : public engine::InputSource {
 
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() : runtime(Config()) { runtime.SetInputSource(&input); }
-  ~GameTest() override { runtime.Shutdown(); }
+  explicit GameTest(engine::RuntimeConfig config = Config()) : runtime(std::move(config)) {
+    runtime.SetInputSource(&input);
+  }
 
   static engine::RuntimeConfig Config() {
     engine::RuntimeConfig config;
     config.deterministicLoads = true;
+    return config;
+  }
+
+  /// The small level scenes of tests/fixtures/game/content ("Level1", "Level2", "Main Menu").
+  static engine::RuntimeConfig FixtureConfig() {
+    engine::RuntimeConfig config = Config();
+    config.contentDir = std::filesystem::path(KESTREL_TESTS_DIR) / "fixtures" / "game" / "content";
     return config;
   }
 
@@ -84,6 +93,7 @@ class GameTest : public ::testing::Test {
     if (!c) throw std::runtime_error("no component on " + std::string(object));
     return *c;
   }
+  bool Shown(std::string_view object) { return Obj(object).activeSelf(); }
   engine::Object& Obj(std::string_view object) {
     engine::Object* o = runtime.FindIncludingHidden(object);
     if (!o) throw std::runtime_error("no object " + std::string(object));
