@@ -1,0 +1,49 @@
+#include "bench/track/TrackRun.h"
+
+#include "bench/common/ChildProcess.h"
+#include "bench/track/TrackRunner.h"
+#include "bench/track/TrackScene.h"
+#include "engine/core/Runtime.h"
+
+namespace kestrel::bench {
+namespace {
+
+double Ms(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+TrackRunResult TrackRun::Play(const TrackSpec& spec,
+                              std::chrono::steady_clock::time_point started) {
+  using Clock = std::chrono::steady_clock;
+  TrackRunResult result;
+  result.spec = spec;
+  result.objects = TrackScene::ObjectCount(spec);
+
+  engine::Runtime runtime;
+  const auto buildStart = Clock::now();
+  TrackRunner* runner = TrackScene::Build(runtime, spec);
+  const auto built = Clock::now();
+  result.buildMs = Ms(built - buildStart);
+
+  // The first frame starts everything and makes the first physics step over every
+  // collider that joined: the end of loading. The measured frames follow it.
+  runtime.Frame(kStep);
+  const auto firstFrame = Clock::now();
+  result.firstFrameMs = Ms(firstFrame - started);
+  for (int frame = 0; frame < spec.frames; ++frame) runtime.Frame(kStep);
+  const auto played = Clock::now();
+  result.usPerFrame = Ms(played - firstFrame) * 1000.0 / spec.frames;
+
+  result.maxRssKb = ChildProcess::SelfMaxRssKb();
+  if (runner) {
+    result.pickups = runner->pickups;
+    result.obstacleHits = runner->obstacleHits;
+    result.jumps = runner->jumps;
+    result.finalZ = runner->transform().position().z;
+  }
+  return result;
+}
+
+}  // namespace kestrel::bench

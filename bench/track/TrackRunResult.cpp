@@ -1,0 +1,78 @@
+#include "bench/track/TrackRunResult.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace kestrel::bench {
+namespace {
+
+constexpr const char* kLinePrefix = "track-run";
+
+std::string Format(const char* pattern, auto... values) {
+  char text[512];
+  std::snprintf(text, sizeof text, pattern, values...);
+  return text;
+}
+
+}  // namespace
+
+bool TrackRunResult::SameEndState(const TrackRunResult& other) const {
+  return pickups == other.pickups && obstacleHits == other.obstacleHits && jumps == other.jumps &&
+         std::lround(finalZ * 100.0f) == std::lround(other.finalZ * 100.0f);
+}
+
+std::string TrackRunResult::EndState() const {
+  if (!spec.character) return "no character";
+  return Format("pickups %d, obstacle_hits %d, jumps %d, final z %.2f", pickups, obstacleHits,
+                jumps, double(finalZ));
+}
+
+std::string TrackRunResult::HumanLine() const {
+  return Format(
+      "L=%-6d %s %d frames: %7.3f us/frame, build %8.2f ms, first frame %8.2f ms, "
+      "max RSS %6.1f MB | %s",
+      spec.length, spec.character ? "         " : "(no char)", spec.frames, usPerFrame, buildMs,
+      firstFrameMs, double(maxRssKb) / 1024.0, EndState().c_str());
+}
+
+std::string TrackRunResult::KeyValueLine() const {
+  return Format(
+      "%s length=%d frames=%d character=%d objects=%zu build_ms=%.4f "
+      "first_frame_ms=%.4f us_per_frame=%.5f max_rss_kb=%ld pickups=%d "
+      "obstacle_hits=%d jumps=%d final_z=%.4f",
+      kLinePrefix, spec.length, spec.frames, spec.character ? 1 : 0, objects, buildMs, firstFrameMs,
+      usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ));
+}
+
+std::optional<TrackRunResult> TrackRunResult::FromKeyValueLine(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  if (!(in >> word) || word != kLinePrefix) return std::nullopt;
+  std::map<std::string, std::string> values;
+  while (in >> word) {
+    const auto eq = word.find('=');
+    if (eq != std::string::npos) values[word.substr(0, eq)] = word.substr(eq + 1);
+  }
+  try {
+    TrackRunResult r;
+    r.spec.length = std::stoi(values.at("length"));
+    r.spec.frames = std::stoi(values.at("frames"));
+    r.spec.character = values.at("character") == "1";
+    r.objects = std::stoul(values.at("objects"));
+    r.buildMs = std::stod(values.at("build_ms"));
+    r.firstFrameMs = std::stod(values.at("first_frame_ms"));
+    r.usPerFrame = std::stod(values.at("us_per_frame"));
+    r.maxRssKb = std::stol(values.at("max_rss_kb"));
+    r.pickups = std::stoi(values.at("pickups"));
+    r.obstacleHits = std::stoi(values.at("obstacle_hits"));
+    r.jumps = std::stoi(values.at("jumps"));
+    r.finalZ = std::stof(values.at("final_z"));
+    return r;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace kestrel::bench

@@ -1,0 +1,145 @@
+#include "bench/track/TrackSuite.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "bench/common/ChildProcess.h"
+#include "bench/common/SampleStats.h"
+
+namespace kestrel::bench {
+namespace {
+
+std::string Label(const TrackSpec& spec) {
+  return spec.character ? "track L=" + std::to_string(spec.length)
+                        : "track baseline (L=0, no character)";
+}
+
+SampleStats Stat(const std::vector<TrackRunResult>& runs, double (*pick)(const TrackRunResult&)) {
+  std::vector<double> values;
+  for (const auto& r : runs) values.push_back(pick(r));
+  return SampleStats::Of(std::move(values));
+}
+
+void PrintRow(const char* figure, const SampleStats& s, int decimals) {
+  std::printf("  %-22s %10.*f %10.*f %10.*f\n", figure, decimals, s.min, decimals, s.median,
+              decimals, s.max);
+}
+
+}  // namespace
+
+bool TrackSuite::RunChild(const TrackSpec& spec, TrackRunResult& result) {
+  const auto started = std::chrono::steady_clock::now().time_since_epoch();
+  std::vector<std::string> argv = {
+      ChildProcess::SelfPath(),
+      "--child",
+      "--length",
+      std::to_string(spec.length),
+      "--frames",
+      std::to_string(spec.frames),
+      "--runs",
+      "1",
+      "--started-ns",
+      std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(started).count())};
+  if (!spec.character) argv.push_back("--no-character");
+  const auto child = ChildProcess::Run(argv, /*captureOutput=*/true);
+  if (!child.started || child.exitCode != 0) {
+    std::fprintf(stderr, "track_workload: the run of %s failed (exit %d)\n", Label(spec).c_str(),
+                 child.exitCode);
+    return false;
+  }
+  std::istringstream lines(child.output);
+  std::string line;
+  while (std::getline(lines, line))
+    if (auto parsed = TrackRunResult::FromKeyValueLine(line)) {
+      result = *parsed;
+      // The child saw only its own peak; the kernel's figure covers its whole life.
+      result.maxRssKb = std::max(result.maxRssKb, child.maxRssKb);
+      return true;
+    }
+  std::fprintf(stderr, "track_workload: no result from the run of %s\n", Label(spec).c_str());
+  return false;
+}
+
+void TrackSuite::Summarise(const TrackSpec& spec, const std::vector<TrackRunResult>& runs,
+                           const ResultsFile& results) {
+  const auto us = Stat(runs, [](const TrackRunResult& r) { return r.usPerFrame; });
+  const auto build = Stat(runs, [](const TrackRunResult& r) { return r.buildMs; });
+  const auto first = Stat(runs, [](const TrackRunResult& r) { return r.firstFrameMs; });
+  const auto rss = Stat(runs, [](const TrackRunResult& r) { return r.maxRssKb / 1024.0; });
+  std::printf("\n%s, %zu objects, %d runs of %d frames\n", Label(spec).c_str(),
+              runs.front().objects, int(runs.size()), spec.frames);
+  std::printf("  %-22s %10s %10s %10s\n", "figure", "min", "median", "max");
+  PrintRow("us per frame", us, 3);
+  PrintRow("scene build ms", build, 2);
+  PrintRow("first frame ms", first, 2);
+  PrintRow("max RSS MB", rss, 1);
+  std::printf("  end state: %s\n\n", runs.front().EndState().c_str());
+
+  const std::string label = Label(spec);
+  const std::string n = std::to_string(runs.size());
+  auto range = [](const SampleStats& s, int decimals, const std::string& unit) {
+    return ResultsFile::Number(s.median, decimals, unit) + " (min " +
+           ResultsFile::Number(s.min, decimals, "") + ", max " +
+           ResultsFile::Number(s.max, decimals, "") + ")";
+  };
+  results.Add(label + ": time per frame, median of " + n, range(us, 3, "µs"));
+  results.Add(label + ": scene build, median of " + n, range(build, 2, "ms"));
+  results.Add(label + ": process start to first frame, median of " + n, range(first, 2, "ms"));
+  results.Add(label + ": max RSS, median of " + n, range(rss, 1, "MB"));
+  if (spec.character) results.Add(label + ": end state", runs.front().EndState());
+}
+
+bool TrackSuite::Run(const Options& options, const ResultsFile& results) {
+  std::vector<TrackSpec> specs;
+  if (options.baseline) specs.push_back({0, options.frames, false});
+  for (int length : options.lengths) specs.push_back({length, options.frames, true});
+
+  bool ok = true;
+  std::vector<std::vector<TrackRunResult>> all;
+  for (const auto& spec : specs) {
+    std::vector<TrackRunResult> runs;
+    for (int i = 0; i < options.runs; ++i) {
+      TrackRunResult r;
+      if (!RunChild(spec, r)) {
+        ok = false;
+        break;
+      }
+      std::printf("%s\n", r.HumanLine().c_str());
+      std::fflush(stdout);
+      if (!runs.empty() && !r.SameEndState(runs.front())) {
+        std::fprintf(stderr, "track_workload: runs of L=%d end differently\n", spec.length);
+        ok = false;
+      }
+      runs.push_back(r);
+    }
+    all.push_back(std::move(runs));
+  }
+  for (size_t i = 0; i < specs.size(); ++i)
+    if (!all[i].empty()) Summarise(specs[i], all[i], results);
+
+  // The end state must not depend on the length of the track.
+  const TrackRunResult* reference = nullptr;
+  double referenceUs = 0.0;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (!specs[i].character || all[i].empty()) continue;
+    const double us = Stat(all[i], [](const TrackRunResult& r) { return r.usPerFrame; }).median;
+    if (!reference) {
+      reference = &all[i].front();
+      referenceUs = us;
+      continue;
+    }
+    if (!all[i].front().SameEndState(*reference)) {
+      std::fprintf(stderr, "track_workload: the end state of L=%d (%s) differs from L=%d (%s)\n",
+                   specs[i].length, all[i].front().EndState().c_str(), reference->spec.length,
+                   reference->EndState().c_str());
+      ok = false;
+    }
+    results.Add("track L=" + std::to_string(specs[i].length) +
+                    " vs L=" + std::to_string(reference->spec.length) + ": time per frame ratio",
+                ResultsFile::Number(referenceUs > 0.0 ? us / referenceUs : 0.0, 2, "x"));
+  }
+  return ok;
+}
+
+}  // namespace kestrel::bench
