@@ -164,7 +164,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
       const int found = layers[static_cast<size_t>(i)].FindState(state);
       if (found < 0) continue;
       const auto& s = layers[static_cast<size_t>(i)].states[static_cast<size_t>(found)];
-      layers_[static_cast<size_t>(i)] = {found, std::max(0.0f, normalizedTime) * StateLength(s)};
+      layers_[static_cast<size_t>(i)] =
+          LayerState{found, std::max(0.0f, normalizedTime) * StateLength(s)};
       missing_.clear();
       return;
     }
@@ -237,6 +238,11 @@ void Animator::Advance(float dt) {
     LayerState& ls = layers_[li];
     const auto& current = layer.states[static_cast<size_t>(ls.state)];
     ls.time += dt * current.speed * speed;
+    if (ls.previous >= 0) {
+      ls.previousTime += dt * layer.states[static_cast<size_t>(ls.previous)].speed * speed;
+      ls.fade += dt;
+      if (ls.fade >= ls.fadeDuration) ls.previous = -1;
+    }
     const float normalized = ls.time / StateLength(current);
     for (const auto& t : layer.transitions) {
       const bool any = t.from == AnimatorController::Transition::kAnyState;
@@ -251,7 +257,14 @@ void Animator::Advance(float dt) {
         if (machine->parameters()[c.parameter].type == Type::Trigger)
           values_[c.parameter].b = false;
       const auto& next = layer.states[static_cast<size_t>(t.to)];
-      ls = {t.to, t.offset * StateLength(next)};
+      LayerState entered{t.to, t.offset * StateLength(next)};
+      if (t.duration > 0.0f) {
+        // The state left keeps playing while the new one fades in over it.
+        entered.previous = ls.state;
+        entered.previousTime = ls.time;
+        entered.fadeDuration = t.duration;
+      }
+      ls = entered;
       missing_.clear();
       break;
     }
@@ -309,25 +322,53 @@ void Animator::Apply() {
     return p.values[static_cast<size_t>(property)];
   };
 
-  for (size_t li = 0; li < layers_.size(); ++li) {
-    const auto& layer = machine->layers()[li];
-    const auto& state = layer.states[static_cast<size_t>(layers_[li].state)];
-    if (!state.clip) continue;
-    const float weight = li == 0 ? 1.0f : layer.weight;
-    if (weight <= 0.0f) continue;
-    const float local = state.clip->LocalTime(layers_[li].time);
+  struct Sample {
+    Object* target;
+    AnimatedProperty property;
+    float rest;
+    float from = 0.0f, to = 0.0f;  // the fading-out state's value, and the current state's
+    bool hasFrom = false, hasTo = false;
+  };
+  std::vector<Sample> samples;
+  auto sampleState = [&](const AnimatorController::State& state, float time, bool current) {
+    if (!state.clip) return;
+    const float local = state.clip->LocalTime(time);
     for (const auto& track : state.clip->tracks()) {
       Object* target = Target(track.path);
       if (!target) continue;
       const float rest = RememberRest(*target, track.property);
-      Pose& p = poseFor(target);
-      float& value = slot(p, track.property);
-      const uint32_t bit = 1u << static_cast<int>(track.property);
-      // A light layer blends with the layers below it, or with the unanimated value.
-      if (!(p.written & bit)) value = rest;
-      float sampled = track.curve.Evaluate(local);
-      if (state.clip->additive() && track.property != AnimatedProperty::Active) sampled += rest;
-      value = weight >= 1.0f ? sampled : value + (sampled - value) * weight;
+      float value = track.curve.Evaluate(local);
+      if (state.clip->additive() && track.property != AnimatedProperty::Active) value += rest;
+      auto it = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) {
+        return s.target == target && s.property == track.property;
+      });
+      if (it == samples.end()) it = samples.insert(samples.end(), {target, track.property, rest});
+      (current ? it->to : it->from) = value;
+      (current ? it->hasTo : it->hasFrom) = true;
+    }
+  };
+
+  for (size_t li = 0; li < layers_.size(); ++li) {
+    const auto& layer = machine->layers()[li];
+    const LayerState& ls = layers_[li];
+    const float weight = li == 0 ? 1.0f : layer.weight;
+    if (weight <= 0.0f) continue;
+    samples.clear();
+    const bool fading = ls.previous >= 0;
+    if (fading) sampleState(layer.states[static_cast<size_t>(ls.previous)], ls.previousTime, false);
+    sampleState(layer.states[static_cast<size_t>(ls.state)], ls.time, true);
+    const float blend = fading ? std::clamp(ls.fade / ls.fadeDuration, 0.0f, 1.0f) : 1.0f;
+    for (const auto& s : samples) {
+      Pose& p = poseFor(s.target);
+      float& value = slot(p, s.property);
+      const uint32_t bit = 1u << static_cast<int>(s.property);
+      // What lies under this layer: the layers below it, or the unanimated value.
+      const float base = (p.written & bit) ? value : s.rest;
+      const float from = s.hasFrom ? s.from : base;
+      const float to = s.hasTo ? s.to : base;
+      float layered = from + (to - from) * blend;
+      if (s.property == AnimatedProperty::Active) layered = blend < 0.5f ? from : to;
+      value = weight >= 1.0f ? layered : base + (layered - base) * weight;
       p.written |= bit;
     }
   }

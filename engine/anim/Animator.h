@@ -45,7 +45,8 @@ class Animator : public Component {
   /// Jumps to `state` at `normalizedTime` (0 = its start, 1 = one clip length in), on
   /// `layer`, or (-1) on the first layer that has a state of that name.
   void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
-  /// The state playing on `layer`; "" without a machine.
+  /// The state playing on `layer` (the one fading in, during a transition); "" without a
+  /// machine.
   std::string currentStateName(int layer = 0) const;
   /// How far the state has played, in clip lengths (1.5 = one and a half times through).
   float normalizedTime(int layer = 0) const;
@@ -65,6 +66,11 @@ class Animator : public Component {
   struct LayerState {
     int state = 0;
     float time = 0.0f;  // seconds in the state
+    // While a transition with a duration fades: the state left, and how far the fade is.
+    int previous = -1;
+    float previousTime = 0.0f;
+    float fade = 0.0f;
+    float fadeDuration = 0.0f;
   };
   struct Value {
     float f = 0.0f;

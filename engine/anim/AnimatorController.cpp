@@ -210,7 +210,7 @@ bool ReadLayer(const nlohmann::json& j, const AnimatorController& controller,
       }
       for (const auto& [key, value] : t.items())
         if (key != "from" && key != "to" && key != "conditions" && key != "exitTime" &&
-            key != "offset" && key != "canTransitionToSelf") {
+            key != "offset" && key != "duration" && key != "canTransitionToSelf") {
           error = At(at + "/" + key, "unknown key");
           return false;
         }
@@ -253,6 +253,13 @@ bool ReadLayer(const nlohmann::json& j, const AnimatorController& controller,
           return false;
         }
         tr.offset = t["offset"].get<float>();
+      }
+      if (t.contains("duration")) {
+        if (!t["duration"].is_number() || t["duration"].get<double>() < 0.0) {
+          error = At(at + "/duration", "expected seconds (0 or more)");
+          return false;
+        }
+        tr.duration = t["duration"].get<float>();
       }
       if (t.contains("canTransitionToSelf")) {
         if (!t["canTransitionToSelf"].is_boolean()) {

@@ -17,7 +17,8 @@
 // the top). Conditions: ["Trigger"], ["Bool"] or ["Bool", false], ["Int", "==", 3] with
 // "==", "!=", ">", "<", ">=", "<=" (floats: ">", "<", ">=", "<="). A transition is taken
 // when all its conditions hold and, with "exitTime", once the state has played that
-// fraction of its clip; "offset" starts the next state part way in (normalised). A
+// fraction of its clip; "offset" starts the next state part way in (normalised);
+// "duration" (seconds) fades the next state in while the one left plays on. A
 // transition from "Any State" does not restart the state it leads to unless
 // "canTransitionToSelf" is true.
 #include <functional>
@@ -59,6 +60,8 @@ class AnimatorController {
     std::vector<Condition> conditions;
     std::optional<float> exitTime;
     float offset = 0.0f;
+    /// Seconds over which the next state fades in over the one left (0: at once).
+    float duration = 0.0f;
     bool canTransitionToSelf = false;
   };
 

@@ -61,6 +61,15 @@ class AnimatorTest : public ::testing::Test {
       "tracks": [ { "path": "Arm", "property": "localPosition.y", "interpolation": "linear",
                     "keys": [[0, 0], [1, 2], [2, 0]] } ] })");
     Write("Bobbing.json", R"({ "states": { "bob": { "clip": "Bob" } } })");
+    Write("clips/Left.json",
+          R"({ "tracks": [ { "path": "Arm", "property": "localPosition.x", "keys": [[0, -1]] },
+                                              { "path": "Arm/Hand", "property": "active", "keys": [[0, false]] } ] })");
+    Write(
+        "clips/Right.json",
+        R"({ "tracks": [ { "path": "Arm", "property": "localPosition.x", "keys": [[0, 1]] } ] })");
+    Write("Fading.json", R"({ "parameters": { "Go": "trigger" }, "default": "left",
+      "states": { "left": { "clip": "Left" }, "right": { "clip": "Right" } },
+      "transitions": [ { "from": "left", "to": "right", "duration": 1, "conditions": [["Go"]] } ] })");
     Write("Layered.json", R"({
       "layers": [
         { "name": "Body", "default": "wave", "states": { "wave": { "clip": "Wave" } } },
@@ -287,6 +296,24 @@ TEST_F(AnimatorTest, AdditiveClipMovesFromWhereTheSceneStood) {
   animator->controller = "Bobbing";
   Step(5);  // half a second: 1 above the scene's height
   EXPECT_NEAR(arm->transform().localPosition().y, 6.0f, 1e-5);
+}
+
+TEST_F(AnimatorTest, TransitionWithADurationFadesTheNextStateIn) {
+  animator->controller = "Fading";
+  Step();
+  EXPECT_FLOAT_EQ(arm->transform().localPosition().x, -1.0f);
+  EXPECT_FALSE(hand->activeSelf());
+  animator->SetTrigger("Go");
+  Step();
+  EXPECT_EQ(animator->currentStateName(), "right");
+  EXPECT_NEAR(arm->transform().localPosition().x, -1.0f, 1e-5);
+  Step(5);  // half way
+  EXPECT_NEAR(arm->transform().localPosition().x, 0.0f, 1e-5);
+  EXPECT_TRUE(hand->activeSelf());  // visibility switches at the middle of the fade
+  Step(5);
+  EXPECT_NEAR(arm->transform().localPosition().x, 1.0f, 1e-5);
+  Step();
+  EXPECT_FLOAT_EQ(arm->transform().localPosition().x, 1.0f);
 }
 
 TEST_F(AnimatorTest, AStillPoseDoesNotCountAsAMove) {

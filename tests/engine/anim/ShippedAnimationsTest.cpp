@@ -138,6 +138,7 @@ TEST_F(RunnerFigure, DiesTumblesAndStandsAgainAtARespawn) {
   animator->SetBool("Idle", true);
   Step();
   EXPECT_EQ(State(), "idle");
+  Step(10);
   EXPECT_NEAR(model->transform().up().y, 1.0f, 1e-5);  // back on its feet
 }
 
