@@ -51,7 +51,7 @@ TEST(ShippedAnimationsTest, MachinesHaveTheParametersAndStatesTheGameUses) {
        {"idle", "run", "jump", "slide", "fall", "death"}},
       {"CoinPickupController", {}, {"New State"}},
       {"CheckpointController", {{"Triggered", Type::Bool}}, {"Lowered", "Rising"}},
-      {"LogFallingController", {{"Triggered", Type::Bool}}, {"Standing", "Falling"}},
+      {"LogFallingController", {{"Triggered", Type::Bool}}, {"Waiting", "Falling"}},
       {"FishController", {{"JumpRight", Type::Trigger}, {"JumpLeft", Type::Trigger}}, {"Swim"}},
       {"CongratsController", {{"Triggered", Type::Bool}}, {"Celebrate"}},
       {"AppearController", {{"Triggered", Type::Trigger}}, {"Hidden", "Appear"}},
