@@ -1,12 +1,14 @@
 #pragma once
-// Small scenes for the level's components: built from JSON text on a real
-// runtime with the game's content folder and preferences kept in memory,
-// stepped at 60 frames a second.
+// Small scenes for the level's components, on a real runtime with the kit's own content
+// (tests/fixtures/game/levelkit) and preferences kept in memory, stepped at 60 frames a
+// second.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/InputSource.h"
+#include "engine/prefs/Preferences.h"
 
 namespace game::leveltest {
 
@@ -37,9 +40,16 @@ class FedInput : public engine::InputSource {
   std::vector<bool> focus_;
 };
 
+inline engine::RuntimeConfig KitConfig() {
+  engine::RuntimeConfig config;
+  config.contentDir = std::filesystem::path(KESTREL_TESTS_DIR) / "fixtures/game/levelkit";
+  config.deterministicLoads = true;
+  return config;
+}
+
 class LevelTest : public ::testing::Test {
  protected:
-  LevelTest() { runtime.SetInputSource(&input); }
+  LevelTest() : runtime(KitConfig()) { runtime.SetInputSource(&input); }
   ~LevelTest() override { runtime.Shutdown(); }
 
   /// Builds the scene (objects list as JSON text) as the active scene.
@@ -51,13 +61,20 @@ class LevelTest : public ::testing::Test {
     ASSERT_TRUE(data) << error;
     ASSERT_TRUE(runtime.LoadSceneData(data)) << runtime.lastLoadError();
   }
-
   void Step(int frames = 1, float dt = kDt) {
     for (int i = 0; i < frames; ++i) runtime.Frame(dt);
   }
   /// Steps until `seconds` of driver time have passed.
   void StepSeconds(float seconds, float dt = kDt) {
     Step(static_cast<int>(seconds / dt + 0.5f), dt);
+  }
+  /// Steps (at most `limit` frames) until `done` holds; false if it never did.
+  bool StepUntil(const std::function<bool()>& done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
   }
 
   /// One frame with the keys pressed; they are up again before the next frame.
@@ -80,6 +97,12 @@ class LevelTest : public ::testing::Test {
   }
   /// The app loses (true) or regains focus at the next frame.
   void Focus(bool lost) { input.Focus(lost); }
+
+  /// Puts `mover` where `place` stands; the physics step of the next frame reports the
+  /// trigger entry.
+  void MoveTo(std::string_view mover, std::string_view place) {
+    Obj(mover).transform().SetPosition(Obj(place).transform().position());
+  }
 
   engine::Object& Obj(std::string_view name) {
     engine::Object* o = runtime.FindIncludingHidden(name);
