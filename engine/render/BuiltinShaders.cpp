@@ -29,10 +29,10 @@ uniform vec4 uFog;           // start, end, on (1/0), unused
 
 vec3 SkyColor(vec3 dir) {
   float h = dir.y;
-  vec3 sky = mix(uSkyBottom, uSkyTop, pow(smoothstep(-0.02, 0.65, h), 0.8));
+  vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(-0.02, 0.32, h));
   float sun = max(dot(dir, uSunDirection), 0.0);
   sky += uSunColor * (pow(sun, 6.0) * 0.10 + pow(sun, 48.0) * 0.22);
-  if (uFog.z > 0.5) sky = mix(uFogColor, sky, smoothstep(0.0, 0.28, h));
+  if (uFog.z > 0.5) sky = mix(uFogColor, sky, smoothstep(0.0, 0.16, h));
   return sky;
 }
 )";

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 constexpr int kSize = 256;
+constexpr int kTrackSize = 512;  // the track fills half the screen, close up
 
 float Fract(float v) {
   return v - std::floor(v);
@@ -58,12 +59,12 @@ float Fractal(float u, float v, int basePeriod, int octaves, int seed) {
 
 using Painter = std::function<glm::vec4(float u, float v)>;
 
-TextureImage Paint(const Painter& paint) {
-  TextureImage image(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize;
+TextureImage Paint(const Painter& paint, int size) {
+  TextureImage image(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
       image.Set(x, y, paint(u, v));
     }
   return image;
@@ -84,6 +85,12 @@ glm::vec4 Checker(float u, float v) {
   return Tinted(((cx + cy) % 2 == 0 ? 1.0f : 0.72f) * grain);
 }
 
+glm::vec4 Flag(float u, float v) {
+  const int cx = static_cast<int>(u * 8.0f), cy = static_cast<int>(v * 8.0f);
+  const float grain = 0.96f + 0.04f * Fractal(u, v, 16, 2, 7);
+  return {grain, grain, grain, (cx + cy) % 2 == 0 ? 1.0f : 0.0f};
+}
+
 glm::vec4 Stripes(float u, float v) {
   // Distance around the repeat to the middle of the white band (the second half).
   const float t = std::fabs(Fract(u * 4.0f) - 0.75f);
@@ -100,7 +107,7 @@ glm::vec4 Lanes(float u, float v) {
                      0.18f * Band(Fract(v * 4.0f), 0.988f, 1.0f, 0.006f);
   // Edges solid, lane lines at a third and two thirds, dashed along v.
   float line = Band(u, 0.0f, 0.035f, 0.004f) + Band(u, 0.965f, 1.0f, 0.004f);
-  const float dash = Band(Fract(v * 2.0f), 0.12f, 0.62f, 0.02f);
+  const float dash = Band(Fract(v * 2.0f), 0.12f, 0.62f, 0.006f);
   line += dash * (Band(u, 0.322f, 0.345f, 0.004f) + Band(u, 0.655f, 0.678f, 0.004f));
   line = std::fmin(line, 1.0f);
   const float grey = slab * seam * (1.0f - line) + 0.97f * line;
@@ -151,12 +158,15 @@ glm::vec4 Bricks(float u, float v) {
 struct Entry {
   const char* name;
   glm::vec4 (*paint)(float, float);
+  int size = kSize;
 };
 
 const Entry kTextures[] = {
-    {"checker", Checker},    {"stripes", Stripes},   {"lanes", Lanes},
-    {"noise", NoiseTexture}, {"gradient", Gradient}, {"grass", Grass},
-    {"wood", Wood},          {"dots", Dots},         {"bricks", Bricks},
+    {"checker", Checker},    {"flag", Flag},
+    {"stripes", Stripes},    {"lanes", Lanes, kTrackSize},
+    {"noise", NoiseTexture}, {"gradient", Gradient},
+    {"grass", Grass},        {"wood", Wood},
+    {"dots", Dots},          {"bricks", Bricks},
 };
 
 }  // namespace
@@ -172,7 +182,7 @@ const std::vector<std::string>& TextureFactory::Names() {
 
 std::optional<TextureImage> TextureFactory::Build(std::string_view name) {
   for (const auto& e : kTextures)
-    if (name == e.name) return Paint(e.paint);
+    if (name == e.name) return Paint(e.paint, e.size);
   return std::nullopt;
 }
 

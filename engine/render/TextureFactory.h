@@ -6,8 +6,10 @@
 // "stripes"). All of them repeat seamlessly.
 //
 //   checker   8 x 8 squares, light and dark tint
+//   flag      8 x 8 squares, tinted and white (a finish flag when the tint is dark)
 //   stripes   8 bands across u, tinted and white
 //   lanes     a three-lane track across u: white edges, dashed white lane lines, slab seams
+//             (512 x 512; the others are 256 x 256)
 //   noise     soft cloudy variation (ground, rock)
 //   gradient  dark at v = 0 to light at v = 1
 //   grass     noise with fine blades
