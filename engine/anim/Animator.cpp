@@ -99,19 +99,21 @@ const AnimatorController* Animator::Loaded() const {
 
 Animator::Value* Animator::Parameter(std::string_view parameter, Type type, const char* use) const {
   const AnimatorController* machine = Loaded();
-  const auto index = machine ? machine->FindParameter(parameter) : std::nullopt;
   const std::string text(parameter);
-  if (!index) {
+  static const std::vector<AnimatorController::Parameter> kNone;
+  const auto& parameters = machine ? machine->parameters() : kNone;
+  const auto found = std::find_if(parameters.begin(), parameters.end(),
+                                  [&](const auto& p) { return p.name == parameter; });
+  if (found == parameters.end()) {
     Warn("?" + text, "no parameter \"" + text + "\" in state machine \"" + controller + "\"");
     return nullptr;
   }
-  const Type actual = machine->parameters()[*index].type;
-  if (actual != type) {
+  if (found->type != type) {
     Warn("!" + text, std::string(use) + " on \"" + text + "\", which is a " +
-                         AnimatorController::TypeName(actual));
+                         AnimatorController::TypeName(found->type));
     return nullptr;
   }
-  return &values_[*index];
+  return &values_[static_cast<size_t>(found - parameters.begin())];
 }
 
 void Animator::SetBool(std::string_view n, bool value) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -296,7 +297,11 @@ std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& d, std::str
         renderWindow(w * window, std::min(total, (w + 1) * window));
     };
     std::vector<std::thread> threads;
-    for (int64_t i = 1; i < std::min(workers, windows); ++i) threads.emplace_back(work);
+    try {
+      for (int64_t i = 1; i < std::min(workers, windows); ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones running (and this one) share the windows.
+    }
     work();
     for (auto& t : threads) t.join();
   }
