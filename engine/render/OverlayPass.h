@@ -9,6 +9,9 @@ class OverlayPass {
   /// Sizes are the drawable's pixels; higher `order` draws later (on top).
   virtual void DrawOverlay(int widthPx, int heightPx) = 0;
   virtual int overlayOrder() const { return 0; }
+  /// The GL context is about to go (the window closes), still current: let every GPU
+  /// resource go now. A later DrawOverlay, in a new context, makes them again.
+  virtual void ReleaseGpuResources() {}
 };
 
 }  // namespace engine

@@ -142,6 +142,9 @@ void RenderSystem::Detach() {
 }
 
 void RenderSystem::Release() {
+  if (!gpu_) return;
+  const auto overlays = runtime_.overlays();
+  for (OverlayPass* pass : overlays) pass->ReleaseGpuResources();
   gpu_.reset();
 }
 

@@ -1,0 +1,176 @@
+// Draws scenes in a hidden window, in an OpenGL 3.3 core and in an OpenGL ES 3.0 context,
+// and reads the pixels back. Needs a display: the render_gl script run provides a virtual
+// one (and KESTREL_REQUIRE_DISPLAY, so that a missing display fails there); elsewhere the
+// tests are skipped.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayPass.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 180, kHeight = 320;
+constexpr float kDt = 1.0f / 60.0f;
+
+/// A scene seen from a camera at (0, 10, 0) looking straight down; screen up is +z. The
+/// ground (10 x 10) fills the screen but for strips of sky at the top and bottom.
+constexpr const char* kLookDown = R"({
+  "settings": {"sky": {"top": [0.2, 0.4, 0.8], "bottom": [0.2, 0.4, 0.8]}, "ambient": [0.3, 0.3, 0.3]},
+  "objects": [
+    {"name": "Eye", "position": [0, 10, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Sun", "rotation": [45, 0, 0], "components": [{"type": "Light", "color": [1, 1, 1, 1]}]},
+    {"name": "Ground",
+     "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [1, 1, 1, 1], "specular": 0}]},
+    {"name": "Box", "position": [0, 3, 0],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0, 1], "emission": 1}]}
+  ]})";
+
+class RecordingOverlay : public OverlayPass {
+ public:
+  RecordingOverlay(int order, glm::vec3 colour, std::vector<int>& calls)
+      : order_(order), colour_(colour), calls_(calls) {}
+  void DrawOverlay(int widthPx, int heightPx) override {
+    calls_.push_back(order_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, widthPx, heightPx / 4);  // the bottom quarter
+    glClearColor(colour_.r, colour_.g, colour_.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  int overlayOrder() const override { return order_; }
+  void ReleaseGpuResources() override { ++released; }
+  int released = 0;
+
+ private:
+  int order_;
+  glm::vec3 colour_;
+  std::vector<int>& calls_;
+};
+
+class GlRenderTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) {
+      if (std::getenv("KESTREL_REQUIRE_DISPLAY")) FAIL() << "no display";
+      GTEST_SKIP() << "no display (the render_gl script run gives one)";
+    }
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    options.openGLES = GetParam();
+    std::string error;
+    window = Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(renderer().Attach(*window, error)) << error;
+  }
+
+  RenderSystem& renderer() { return runtime.GetSystem<RenderSystem>(); }
+
+  glm::ivec3 Pixel(int x, int y) {
+    TextureImage image;
+    EXPECT_TRUE(renderer().ReadPixels(image));
+    if (image.width == 0) return glm::ivec3(-1);
+    const glm::vec4 p = image.Get(x, y) * 255.0f + 0.5f;
+    return glm::ivec3(p);
+  }
+
+  LogCapture log;
+  Runtime runtime{rendertest::Config()};
+  std::unique_ptr<Window> window;  // after the runtime: closes first, releasing the GPU side
+};
+
+TEST_P(GlRenderTest, DrawsTheSceneAndReadsItBack) {
+  rendertest::Build(runtime, kLookDown);
+  runtime.Frame(kDt);
+  EXPECT_EQ(runtime.screenSize(), glm::ivec2(kWidth, kHeight));
+  // The box, unlit, in the middle; the sky colour beyond the ground at the top.
+  EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(Pixel(kWidth / 2, kHeight - 2), glm::ivec3(51, 102, 204));
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
+}
+
+TEST_P(GlRenderTest, TheBoxShadowsTheGroundAwayFromTheSun) {
+  rendertest::Build(runtime, kLookDown);
+  runtime.Frame(kDt);
+  // The sun travels down and toward +z at 45 degrees: the shadow of a box 3 up lies 3
+  // further along z, which is up the screen; the same distance down the screen is lit.
+  const float pixelsPerUnit = (kHeight / 2.0f) / (10.0f * std::tan(glm::radians(30.0f)));
+  const int offset = static_cast<int>(3.0f * pixelsPerUnit);
+  const glm::ivec3 shaded = Pixel(kWidth / 2, kHeight / 2 + offset);
+  const glm::ivec3 lit = Pixel(kWidth / 2, kHeight / 2 - offset);
+  EXPECT_GT(lit.r, shaded.r + 30) << "lit " << lit.r << ", shaded " << shaded.r;
+  EXPECT_EQ(lit.r, lit.b);  // white ground under white light stays grey
+}
+
+TEST_P(GlRenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
+  rendertest::Build(runtime, kLookDown);
+  auto addBoxes = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      Object& o = runtime.CreateObject("Crate");
+      o.transform().SetPosition({static_cast<float>(i % 30) * 0.2f - 3.0f, 0.5f,
+                                 static_cast<float>(i / 30) * 0.2f - 3.0f});
+      o.transform().SetLocalScale(glm::vec3(0.1f));
+      auto* r = o.AddComponent<MeshRenderer>();
+      r->material().color = glm::vec4(0.2f + 0.001f * static_cast<float>(i), 0.6f, 0.3f, 1.0f);
+    }
+  };
+  addBoxes(10);
+  runtime.Frame(kDt);
+  const RenderSystem::FrameStats few = renderer().lastFrame();
+  addBoxes(990);
+  runtime.Frame(kDt);
+  const RenderSystem::FrameStats many = renderer().lastFrame();
+  EXPECT_EQ(many.drawCalls, few.drawCalls);
+  EXPECT_GE(many.visible, few.visible + 900);
+}
+
+TEST_P(GlRenderTest, OverlaysDrawOverTheSceneInTheirOrderAndLetGoWithTheWindow) {
+  rendertest::Build(runtime, kLookDown);
+  std::vector<int> calls;
+  RecordingOverlay top(5, {0, 1, 0}, calls), below(1, {0, 0, 1}, calls);
+  runtime.AddOverlay(&top);
+  runtime.AddOverlay(&below);
+  runtime.Frame(kDt);
+  EXPECT_EQ(calls, (std::vector<int>{1, 5}));
+  EXPECT_EQ(Pixel(kWidth / 2, 4), glm::ivec3(0, 255, 0));
+  window.reset();
+  EXPECT_EQ(top.released, 1);
+  EXPECT_EQ(below.released, 1);
+  runtime.Frame(kDt);  // no window: nothing is drawn, nothing breaks
+  EXPECT_EQ(calls.size(), 2u);
+  runtime.RemoveOverlay(&top);
+  runtime.RemoveOverlay(&below);
+}
+
+TEST_P(GlRenderTest, AWindowThatChangesSizeGetsAFrameOfTheNewSize) {
+  rendertest::Build(runtime, kLookDown);
+  runtime.Frame(kDt);
+  SDL_SetWindowSize(window->sdlWindow(), kWidth * 2, kHeight);
+  runtime.Frame(kDt);
+  TextureImage image;
+  ASSERT_TRUE(renderer().ReadPixels(image));
+  EXPECT_EQ(image.width, window->drawableSize().x);
+  EXPECT_EQ(runtime.screenSize(), window->drawableSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRenderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OpenGLES3" : "OpenGL33"; });
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,21 @@
+# Runs the renderer's window tests (tests/engine/render/GlRenderTest.cpp) on a virtual X
+# display, in OpenGL 3.3 core and OpenGL ES 3.0 contexts.
+include(${TESTS_DIR}/scripts/Expect.cmake)
+get_filename_component(bin ${KESTREL} DIRECTORY)
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message(FATAL_ERROR "xvfb-run is missing: run tools/install-deps.sh (package xvfb)")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env KESTREL_REQUIRE_DISPLAY=1
+          LSAN_OPTIONS=suppressions=${TESTS_DIR}/fixtures/render/lsan.supp:print_suppressions=0
+          ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+          ${bin}/test_engine_render --gtest_filter=Contexts/GlRenderTest.*
+  WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the window tests failed (${code}):\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "PASSED[^\n]* 10 tests")
+  message(FATAL_ERROR "expected 10 window tests to pass:\n${out}")
+endif()
