@@ -16,6 +16,9 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
+      .Property<float>(
+          "time", [](const AudioSource& a) { return a.time(); },
+          [](AudioSource& a, const float& seconds) { a.SetTime(seconds); })
       .Method("Play", &AudioSource::Play)
       .Method("Pause", &AudioSource::Pause)
       .Method("UnPause", &AudioSource::UnPause)

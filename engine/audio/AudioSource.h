@@ -30,6 +30,7 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   /// Silent, but the position still advances.
   bool mute = false;
+  // Scene and script field "time": the playback position, as time() and SetTime().
 
   static void Describe(TypeBuilder<AudioSource>& t);
 

@@ -292,7 +292,7 @@ TEST_F(AudioSourceTest, PlayWithoutAClipWarns) {
 
 TEST_F(AudioSourceTest, DescribedForScenes) {
   const auto& type = AudioSource::StaticType();
-  for (const char* field : {"clip", "volume", "pitch", "loop", "playOnAwake", "mute"})
+  for (const char* field : {"clip", "volume", "pitch", "loop", "playOnAwake", "mute", "time"})
     EXPECT_NE(type.FindField(field), nullptr) << field;
   for (const char* method : {"Play", "Pause", "UnPause", "Stop"})
     EXPECT_NE(type.FindMethod(method), nullptr) << method;
