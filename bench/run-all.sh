@@ -1,12 +1,87 @@
 #!/bin/sh
-# Runs every benchmark of the release build (make bench builds it first).
-set -e
-bin="$(dirname "$0")/../build/release/bin"
-for bench in physics_bench; do
-  if [ -x "$bin/$bench" ]; then
-    "$bin/$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-  else
-    echo "$bench: not built (configure with the release preset)" >&2
-    exit 1
-  fi
-done
+# Builds the optimised programs, runs every benchmark and writes bench/RESULTS.md.
+# Figures only: nothing here passes or fails on a time.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cores=$(nproc)
+date=$(date -u +%Y-%m-%d)
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$cores"
+bin=build/release/bin
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+figures="$work/figures.tsv"
+: >"$figures"
+status=0
+
+echo "== physics_bench"
+"$bin/physics_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/physics.csv" --benchmark_out_format=csv || status=1
+if [ -f "$work/physics.csv" ]; then
+  awk -F, '$1 ~ /_median"$/ { name = $1; gsub(/"/, "", name); sub(/_median$/, "", name);
+             printf "physics_bench %s: time per frame, median of 5\t%.3f %s\n", name, $3, $5 }' \
+    "$work/physics.csv" | sed 's/ us$/ µs/' >>"$figures"
+fi
+
+echo "== track workload"
+"$bin/track_workload" --runs 5 --results "$figures" || status=1
+
+echo "== scene loads"
+"$bin/scene_load_bench" --loads 9 --results "$figures" || status=1
+
+echo "== kestrel start-up and memory"
+data="$work/data"
+mkdir -p "$data"
+"$bin/process_bench" --runs 9 --no-memory --label "kestrel --headless --frames 1: start to exit" \
+  --results "$figures" -- "$bin/kestrel" --headless --frames 1 --quiet --data-dir "$data" || status=1
+
+# The level run: Level1 when the game has it, else the first scene of the list.
+scene=""
+if [ -f content/scenes/Level1.json ]; then
+  if grep -q '"Level1"' content/scenes/index.json; then scene=Level1; else scene="$root/content/scenes/Level1.json"; fi
+fi
+shown=${scene:+Level1}
+shown=${shown:-first scene}
+set -- --frames 300 --data-dir "$data"
+[ -n "$scene" ] && set -- --scene "$scene" "$@"
+"$bin/process_bench" --runs 3 --no-time --label "kestrel headless, $shown, 300 frames" \
+  --results "$figures" -- "$bin/kestrel" --headless --quiet "$@" || status=1
+if command -v xvfb-run >/dev/null 2>&1; then
+  xvfb-run -a "$root/$bin/process_bench" --runs 3 --no-time \
+    --label "kestrel windowed under Xvfb, $shown, 300 frames" \
+    --results "$figures" -- "$root/$bin/kestrel" --no-vsync "$@" || status=1
+else
+  printf 'kestrel windowed under Xvfb\tnot measured: xvfb-run is missing\n' >>"$figures"
+fi
+
+results=bench/RESULTS.md
+{
+  echo "# Benchmark results"
+  echo
+  echo "Written by \`make bench\` (bench/run-all.sh) from the release build, on $cpu with"
+  echo "$cores cores (load average $load at the start; the machine may be shared)."
+  echo "Figures with min and max are medians of several runs or loads."
+  echo
+  echo "| figure | value | cores | date |"
+  echo "|---|---|---|---|"
+  awk -F '\t' -v cores="$cores" -v date="$date" '{ printf "| %s | %s | %s | %s |\n", $1, $2, cores, date }' "$figures"
+  echo
+  echo "## Targets"
+  echo
+  echo "- track workload: at most 3 µs per frame at L = 1000; at L = 100000 at most 1.5 × that"
+  echo "- track workload, L = 100000: scene build under 200 ms, max RSS under 80 MB"
+  echo "- any content scene loads in under 10 ms"
+  echo "- \`kestrel --headless --frames 1\`: under 150 ms from start to its first frame"
+  echo
+  echo "The track workload (bench/track/) plays the first frame as the end of loading (it"
+  echo "starts every component and makes the first physics step over every collider), then"
+  echo "measures F = 3000 frames; each run is its own process, so its memory is its own. The"
+  echo "baseline is the same scene at L = 0 without the character (camera and spinners only)."
+} >"$results"
+echo "== wrote $results"
+exit $status

@@ -275,6 +275,12 @@ void Runtime::EnableComponent(Component& c) {
   c.enabledFrame_ = time_.frameCount;
   SafeCall(c, "enable", [&] { c.OnEnable(); });
   if (!c.started_ && !c.startQueued_ && c.enableDelivered_) {
+    // Nothing to wait for without a start step (a level's many colliders); its per-frame
+    // steps still begin next frame.
+    if (!(c.type().hooks & kHookStart)) {
+      c.started_ = true;
+      return;
+    }
     c.startQueued_ = true;
     pendingStarts_.push_back(c.weak_from_this());
   }

@@ -141,6 +141,8 @@ TypeInfo& TypeRegistrar<T>::Build(const char* name) {
       built->hooks |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>)
       built->hooks |= kHookAppPause;
+    if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>)
+      built->hooks |= kHookStart;
     if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*built);
       T::Describe(builder);

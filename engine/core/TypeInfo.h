@@ -53,6 +53,7 @@ enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookAppPause = 1u << 2,
+  kHookStart = 1u << 3,
 };
 
 struct TypeInfo {

@@ -1,0 +1,91 @@
+// Loading the game's own scenes: every scene file of the content folder, each loaded several
+// times into a fresh runtime (read, parse, prefabs, objects, creation steps), median kept.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/common/ResultsFile.h"
+#include "bench/common/SampleStats.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The scene names to load: the scene list, then scene files the list does not name.
+std::vector<std::pair<std::string, fs::path>> SceneFiles(const fs::path& contentDir) {
+  std::vector<std::pair<std::string, fs::path>> scenes;
+  engine::RuntimeConfig config;
+  config.contentDir = contentDir;
+  engine::Runtime runtime(config);
+  auto& list = runtime.sceneList();
+  for (int i = 0; i < list.size(); ++i)
+    if (const std::string* name = list.NameAt(i))
+      if (auto file = list.FileOf(*name)) scenes.emplace_back(*name, *file);
+  std::error_code error;
+  std::vector<fs::path> extra;
+  for (const auto& entry : fs::directory_iterator(contentDir / "scenes", error))
+    if (entry.path().extension() == ".json" && entry.path().filename() != "index.json" &&
+        !list.IndexOf(entry.path().stem().string()))
+      extra.push_back(entry.path());
+  std::sort(extra.begin(), extra.end());
+  for (const auto& file : extra) scenes.emplace_back(file.stem().string(), file);
+  return scenes;
+}
+
+/// One load into a fresh runtime, in milliseconds; negative when it fails.
+double LoadOnce(const fs::path& contentDir, const std::string& name, const fs::path& file) {
+  engine::RuntimeConfig config;
+  config.contentDir = contentDir;
+  engine::Runtime runtime(config);
+  if (!runtime.sceneList().IndexOf(name)) runtime.sceneList().Add(name, file);
+  const auto start = std::chrono::steady_clock::now();
+  const bool loaded = runtime.LoadSceneImmediately(name);
+  const auto end = std::chrono::steady_clock::now();
+  return loaded ? std::chrono::duration<double, std::milli>(end - start).count() : -1.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string contentDir = KESTREL_CONTENT_DIR;
+  int loads = 9;
+  std::string resultsPath;
+  CLI::App cli{"Scene loads: every scene file of the content folder.", "scene_load_bench"};
+  cli.add_option("--content", contentDir, "Content folder (default: the source tree's)");
+  cli.add_option("-n,--loads", loads, "Timed loads per scene (default 9)")
+      ->check(CLI::Range(1, 1000));
+  cli.add_option("--results", resultsPath, "Add the figures to this file (figure<TAB>value)");
+  CLI11_PARSE(cli, argc, argv);
+  const kestrel::bench::ResultsFile results(resultsPath);
+
+  const auto scenes = SceneFiles(contentDir);
+  if (scenes.empty()) {
+    results.Add("scene loads", "none: no scene files in " + contentDir + "/scenes");
+    return 0;
+  }
+  bool ok = true;
+  for (const auto& [name, file] : scenes) {
+    LoadOnce(contentDir, name, file);  // first use: file cache, lazily made tables
+    std::vector<double> times;
+    for (int i = 0; i < loads && ok; ++i) {
+      const double ms = LoadOnce(contentDir, name, file);
+      if (ms < 0.0) {
+        std::fprintf(stderr, "scene_load_bench: scene %s does not load\n", name.c_str());
+        ok = false;
+      }
+      times.push_back(ms);
+    }
+    if (!ok) break;
+    const auto s = kestrel::bench::SampleStats::Of(times);
+    results.Add("scene load " + name + ", median of " + std::to_string(loads),
+                kestrel::bench::ResultsFile::Number(s.median, 2, "ms") + " (min " +
+                    kestrel::bench::ResultsFile::Number(s.min, 2, "") + ", max " +
+                    kestrel::bench::ResultsFile::Number(s.max, 2, "") + ")");
+  }
+  return ok ? 0 : 1;
+}
