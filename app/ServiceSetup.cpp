@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Advertising.h"
 #include "engine/ui/UiSystem.h"
@@ -31,6 +32,11 @@ engine::AdvertisingConfig AdConfigFrom(const Options& options, bool windowed) {
 
 void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunner& runner,
                    bool windowed) {
+  auto& audio = runtime.GetSystem<engine::AudioSystem>();
+  // Headless runs mix silently at the driver's pace; only a window plays to a device.
+  audio.SetDeviceEnabled(windowed);
+  if (!options.wavOutput.empty()) audio.StartCapture(options.wavOutput);
+
   auto& ads = engine::Advertising::Of(runtime);
   ads.Configure(AdConfigFrom(options, windowed));
   runner.SetHandler("ad", [&ads](const std::vector<std::string>& args, std::string& error) {

@@ -50,3 +50,10 @@ expect_contains("${RUN_ERR}" "ad.script:2:")
 file(WRITE ${WORK_DIR}/click.script "click NoSuchButton\n")
 kestrel_run(1 --headless --quiet --scene ${scene} --script ${WORK_DIR}/click.script --data-dir ${WORK_DIR}/data)
 expect_contains("${RUN_ERR}" "NoSuchButton")
+
+# The mix can be written to a WAV file, headless too.
+kestrel_run(0 --headless --frames 30 --scene ${scene} --wav ${WORK_DIR}/mix.wav --data-dir ${WORK_DIR}/data)
+file(SIZE ${WORK_DIR}/mix.wav wav_size)
+if(wav_size LESS 44)
+  message(FATAL_ERROR "the WAV capture was not written (${wav_size} bytes)")
+endif()
