@@ -13,6 +13,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/music/DontDestroy.h"
+#include "game/music/MusicStart.h"
 #include "game/play/ObjectSwitch.h"
 #include "game/play/PauseButtonMenu.h"
 #include "game/play/SavedKeys.h"

@@ -20,6 +20,7 @@ class Text;
 namespace game {
 
 class DontDestroy;
+class MusicStart;
 class PauseButtonMenu;
 class PlayerController;
 
@@ -51,7 +52,7 @@ class GameController : public engine::Component {
   glm::vec3 HighestScoreVector{0.0f};
   /// The song keeper and the song trigger of the level; no step reads them.
   engine::Ref<DontDestroy> dontDestroy;
-  engine::ObjectRef musicStart;
+  engine::Ref<MusicStart> musicStart;
   engine::Ref<PlayerController> playerController;
   engine::Ref<PauseButtonMenu> pauseButtonMenu;
   /// The start countdown label (tag "Countdown").
