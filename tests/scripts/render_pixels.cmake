@@ -2,8 +2,9 @@
 # screenshot: sky at the top, an unlit red box in the middle, a checker board below it.
 include(${TESTS_DIR}/scripts/Expect.cmake)
 set(scene ${TESTS_DIR}/fixtures/render/Pixels.json)
-# What the system's graphics libraries leave behind at exit is not ours to report.
-set(sanitizers LSAN_OPTIONS=suppressions=${TESTS_DIR}/fixtures/render/lsan.supp:print_suppressions=0)
+# What the system's graphics libraries leave behind at exit is not ours to report, and the
+# leak checker's stop of every thread can crash on the software GL driver's threads.
+set(sanitizers ASAN_OPTIONS=detect_leaks=0)
 
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
