@@ -108,7 +108,7 @@ struct DriverLeaksIgnored {
 };
 
 TEST_F(UiTest, DrawsTheInterfaceWithGl) {
-  DriverLeaksIgnored ignored;
+  [[maybe_unused]] DriverLeaksIgnored ignored;
   GlWindow window;
   if (!window.ok()) GTEST_SKIP() << "no display with OpenGL 3.3";
   runtime.SetScreenSize({kWidth, kHeight});
