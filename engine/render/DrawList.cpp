@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "engine/core/Object.h"
@@ -58,6 +59,7 @@ void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const glm::mat
   for (auto& g : groups_) {
     g.items.clear();
     g.depths.clear();
+    g.nearest = std::numeric_limits<float>::max();
   }
   culled_ = 0;
   const Frustum frustum(viewProjection);
@@ -80,26 +82,34 @@ void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const glm::mat
     Group& group = GroupFor(cache.meshId, cache.textureId, transparent, r->castShadows);
     group.items.push_back({cache.model, m.color, glm::vec4(m.mainTextureOffset, m.mainTextureScale),
                            glm::vec4(m.emission, m.specular, 0.0f, 0.0f)});
-    if (transparent) group.depths.push_back(distance);
+    group.depths.push_back(distance);
+    group.nearest = std::min(group.nearest, distance - cache.radius);
   }
 
+  // Near to far, groups and the solid instances in them: what is hidden behind something
+  // already drawn fails the depth test before it is shaded.
+  groupOrder_.resize(groups_.size());
+  std::iota(groupOrder_.begin(), groupOrder_.end(), size_t{0});
+  std::sort(groupOrder_.begin(), groupOrder_.end(),
+            [&](size_t a, size_t b) { return groups_[a].nearest < groups_[b].nearest; });
   batches_.clear();
   instances_.clear();
   for (int pass = 0; pass < 2; ++pass) {
-    for (auto& g : groups_) {
+    for (size_t index : groupOrder_) {
+      Group& g = groups_[index];
       if (g.items.empty() || g.batch.transparent != (pass == 1)) continue;
       DrawBatch batch = g.batch;
       batch.first = static_cast<uint32_t>(instances_.size());
       batch.count = static_cast<uint32_t>(g.items.size());
-      if (g.batch.transparent) {
-        order_.resize(g.items.size());
-        std::iota(order_.begin(), order_.end(), 0u);
+      order_.resize(g.items.size());
+      std::iota(order_.begin(), order_.end(), 0u);
+      if (g.batch.transparent)
         std::sort(order_.begin(), order_.end(),
                   [&](uint32_t a, uint32_t b) { return g.depths[a] > g.depths[b]; });
-        for (uint32_t i : order_) instances_.push_back(g.items[i]);
-      } else {
-        instances_.insert(instances_.end(), g.items.begin(), g.items.end());
-      }
+      else
+        std::sort(order_.begin(), order_.end(),
+                  [&](uint32_t a, uint32_t b) { return g.depths[a] < g.depths[b]; });
+      for (uint32_t i : order_) instances_.push_back(g.items[i]);
       batches_.push_back(batch);
     }
   }

@@ -3,12 +3,14 @@
 // instanced draw call, however many objects it holds.
 //
 // A group is one mesh with one texture, solid or see-through, casting shadows or not;
-// colour, texture placement, glow and highlight travel with each instance. See-through
-// instances are sorted far to near. Culling drops renderers whose bounding sphere lies
-// outside the view volume or beyond `maxDistance` (the fog's end). Per renderer, the world
-// matrix and bounding sphere are kept until its transform's version changes.
+// colour, texture placement, glow and highlight travel with each instance. Solid groups and
+// their instances are sorted near to far (less shading of hidden surfaces), see-through
+// instances far to near (so they blend over what is behind them). Culling drops renderers whose
+// bounding sphere lies outside the view volume or beyond `maxDistance` (the fog's end). Per
+// renderer, the world matrix and bounding sphere are kept until its transform's version changes.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +56,8 @@ class DrawList {
   struct Group {
     DrawBatch batch;
     std::vector<InstanceData> items;
-    std::vector<float> depths;  // see-through groups: distance of each item
+    std::vector<float> depths;                          // distance of each item from the eye
+    float nearest = std::numeric_limits<float>::max();  // nearest point of any item
   };
   void Refresh(MeshRenderer& renderer);
   Group& GroupFor(int mesh, int texture, bool transparent, bool shadows);
@@ -66,6 +69,7 @@ class DrawList {
   std::vector<DrawBatch> batches_;
   std::vector<InstanceData> instances_;
   std::vector<uint32_t> order_;
+  std::vector<size_t> groupOrder_;
   size_t culled_ = 0;
 };
 

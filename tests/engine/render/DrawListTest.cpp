@@ -83,6 +83,17 @@ TEST_F(DrawListTest, SeeThroughInstancesDrawFarToNear) {
   EXPECT_FLOAT_EQ(list.instances()[2].model[3].z, 8.0f);
 }
 
+TEST_F(DrawListTest, SolidThingsDrawNearToFarGroupByGroup) {
+  for (float z : {40.0f, 10.0f, 25.0f}) Add({0, 0, z}, "sphere");
+  Add({0, 0, 5});  // a box, nearer than every sphere
+  BuildList();
+  ASSERT_EQ(list.batches().size(), 2u);
+  EXPECT_EQ(list.instances()[0].model[3].z, 5.0f);
+  EXPECT_EQ(list.instances()[1].model[3].z, 10.0f);
+  EXPECT_EQ(list.instances()[2].model[3].z, 25.0f);
+  EXPECT_EQ(list.instances()[3].model[3].z, 40.0f);
+}
+
 TEST_F(DrawListTest, CullsWhatIsBehindOutsideOrBeyondReach) {
   Add({0, 0, 10});    // seen
   Add({0, 0, -10});   // behind the camera
