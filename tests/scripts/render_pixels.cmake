@@ -6,6 +6,8 @@ set(scene ${TESTS_DIR}/fixtures/render/Pixels.json)
 # leak checker's stop of every thread can crash on the software GL driver's threads.
 set(sanitizers ASAN_OPTIONS=detect_leaks=0)
 
+# Each run file starts looking for a free display number at its own, so that runs in
+# parallel do not race for the same one.
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
   message(FATAL_ERROR "xvfb-run is missing: run tools/install-deps.sh (package xvfb)")
@@ -15,7 +17,7 @@ endif()
 function(windowed_run expected_code)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${sanitizers}
-            ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${KESTREL} ${ARGN}
+            ${XVFB_RUN} -a -n 171 -s "-screen 0 1280x1024x24" ${KESTREL} ${ARGN}
     WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
   if(NOT code STREQUAL "${expected_code}")
