@@ -183,8 +183,13 @@ void GameController::OnDeath() {
 }
 
 void GameController::RespawnPlayer() {
-  HalfCheckpoint* checkpoint = runtime().FindComponent<HalfCheckpoint>();
-  halfCheckpointRef = checkpoint ? &checkpoint->object() : nullptr;
+  // The situation read is the one of the checkpoint the runner is placed at.
+  if (currentCheckpoint) {
+    halfCheckpointRef = currentCheckpoint;
+  } else {
+    HalfCheckpoint* checkpoint = runtime().FindComponent<HalfCheckpoint>();
+    halfCheckpointRef = checkpoint ? &checkpoint->object() : nullptr;
+  }
   if (playerController) ObjectSwitch::Hide(playerController->stun);
   // Without a checkpoint in the scene there is no saved situation to continue from.
   checkpointSituation =
@@ -393,6 +398,7 @@ void GameController::Describe(engine::TypeBuilder<GameController>& t) {
       .Field("coinScoreText", &GameController::coinScoreText)
       .Field("coinScoreGameOver", &GameController::coinScoreGameOver)
       .Field("IsDead", &GameController::IsDead)
+      .Field("levelFinished", &GameController::levelFinished)
       .Field("start_the_timer", &GameController::start_the_timer)
       .Field("continueTimer", &GameController::continueTimer)
       .Field("mainMenu", &GameController::mainMenu)

@@ -63,6 +63,8 @@ class GameController : public engine::Component {
   engine::Ref<engine::Text> coinScoreGameOver;
   /// From the runner's crash until a respawn.
   bool IsDead = false;
+  /// The runner has crossed a finish: the run is over for good in this scene.
+  bool levelFinished = false;
   bool start_the_timer = false;
   bool continueTimer = false;
   /// What the player chose on the lose panel; read when an interstitial closes.

@@ -1,7 +1,13 @@
 #pragma once
 // The pause component on the level's "Canvas": pausing freezes game time, pauses the song,
 // stops the runner and shows the pause menu; resuming hides the menu, unfreezes time and
-// shows the countdown label.
+// shows the countdown label. It also pauses a running game when the app loses focus.
+//
+// After a resume the countdown shows 3, 2, 1, 0 and "GO", and at "GO" the run goes on as
+// the pause found it (docs/resume-flow.md): a running runner runs again with the song
+// going on from where it stopped, a start or respawn countdown goes on, a run held by a
+// tutorial prompt goes back under the prompt. A dead runner or one stopped at the finish
+// stays.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -40,9 +46,29 @@ class PauseButtonMenu : public engine::Component {
   void Paused();
   void Resumed();
 
+  void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
+  void OnAppPause(bool lost) override;
 
   static void Describe(engine::TypeBuilder<PauseButtonMenu>& t);
+
+ private:
+  /// What a pause interrupted, to be taken up again at the "GO" after the resume.
+  enum class Interrupted { Nothing, Running, HeldByPrompt, StartCountdown, RespawnCountdown };
+
+  engine::Routine DisableAfterSeconds(int seconds, engine::ObjectRef target);
+  /// Notes what the pause that is about to happen interrupts.
+  void NoteInterrupted();
+  /// At the "GO" after a resume: the run goes on as the pause found it.
+  void GoOn();
+  /// A dead runner and one stopped at a finish are never started again.
+  bool RunIsOver() const;
+
+  Interrupted interrupted_ = Interrupted::Nothing;
+  bool songWasPlaying_ = false;
+  /// Set by a resume, taken by the next "GO".
+  bool resumePending_ = false;
 };
 
 }  // namespace game

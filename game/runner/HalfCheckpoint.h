@@ -28,6 +28,9 @@ class HalfCheckpoint : public engine::Component {
   /// Song time, seconds, at which the latest checkpoint was crossed; kept across scenes.
   static float respawnTime;
 
+  void OnStart() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
   static void Describe(engine::TypeBuilder<HalfCheckpoint>& t);
 };
 

@@ -17,6 +17,7 @@ void LevelEnd::OnTriggerEnter(engine::Collider& other) {
   if (gameController && gameController->audioSource) gameController->audioSource->Pause();
   if (popupOpener) popupOpener->OpenPopup();
   if (playerController) playerController->isRunning = false;
+  if (gameController) gameController->levelFinished = true;
   if (analyticsEvent) analyticsEvent->TriggerEvent();
   // Compared with the value read at start, so a level already unlocked stays unlocked.
   if (levelReached <= 1) SavedKeys::levelReached.Write(runtime().prefs(), 2);

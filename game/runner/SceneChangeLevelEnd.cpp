@@ -17,6 +17,7 @@ void SceneChangeLevelEnd::OnTriggerEnter(engine::Collider& other) {
   if (levelReached <= unlocks_ - 1) SavedKeys::levelReached.Write(runtime().prefs(), unlocks_);
   if (sceneTransition) sceneTransition->PerformTransition();
   if (playerController) playerController->isRunning = false;
+  if (gameController) gameController->levelFinished = true;
   if (gameController && gameController->audioSource) gameController->audioSource->Pause();
 }
 

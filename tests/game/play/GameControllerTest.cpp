@@ -394,7 +394,8 @@ TEST_F(RewardedTest, CompletedForARespawnPutsTheRunnerBackAtTheCheckpoint) {
   EXPECT_TRUE(gc().rewardedRespawn);
   EXPECT_FALSE(gc().watchedRewarded);
   EXPECT_EQ(SavedKeys::count.Read(prefs()), 3);
-  EXPECT_EQ(pause().timey, 3.0f);
+  // Set back to 3; the pause component's countdown has counted this frame already.
+  EXPECT_NEAR(pause().timey, 3.0f, 1.0f / 60.0f);
   EXPECT_FALSE(gc().IsDead);
   EXPECT_TRUE(gc().fiftypercent);
   EXPECT_TRUE(gc().isGameStarted);
