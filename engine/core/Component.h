@@ -79,8 +79,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
-  uint64_t enabledFrame_ = 0;
   uint32_t order_ = 0;  // position in scene order, refreshed when the tree changes
+  uint64_t enabledFrame_ = 0;
 };
 
 }  // namespace engine

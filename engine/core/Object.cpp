@@ -5,9 +5,17 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+namespace {
+
+const InternedName& DefaultLayer() {
+  static const InternedName layer("Default");
+  return layer;
+}
+
+}  // namespace
 
 Object::Object(Runtime& runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), transform_(*this) {}
+    : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}
 
 Object::~Object() = default;
 

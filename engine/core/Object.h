@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InternedName.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -28,10 +29,10 @@ class Object : public std::enable_shared_from_this<Object> {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string_view tag) { tag_ = tag; }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   const std::string& layer() const { return layer_; }
-  void SetLayer(std::string layer) { layer_ = std::move(layer); }
+  void SetLayer(std::string_view layer) { layer_ = layer; }
 
   /// The object's own shown flag.
   bool activeSelf() const { return activeSelf_; }
@@ -87,17 +88,17 @@ class Object : public std::enable_shared_from_this<Object> {
   Runtime& runtime_;
   Scene* scene_ = nullptr;
   std::string name_;
-  std::string tag_;
-  std::string layer_ = "Default";
+  InternedName tag_;
+  InternedName layer_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool surviving_ = false;
+  int nextListenerId_ = 1;
   Object* parent_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;
   std::vector<std::shared_ptr<Component>> components_;
   Transform transform_;
   std::vector<std::pair<int, TransformListener>> transformListeners_;
-  int nextListenerId_ = 1;
 };
 
 }  // namespace engine

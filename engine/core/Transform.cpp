@@ -2,11 +2,27 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Object.h"
 
 namespace engine {
 namespace {
+
+// Products of unit turns stay this close to unit length; only a real drift is normalised.
+constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
+
+// Euler order: z first, then x, then y, all about world axes (q = qy * qx * qz), before the
+// final normalisation. Axes without a turn are left out (a spin about one axis needs one
+// sine, not three); the result is the same as the full product.
+inline glm::quat EulerTurn(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  if (r.y != 0.0f) q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  if (r.x != 0.0f) q = q * glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  if (r.z != 0.0f) q = q * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return q;
+}
 
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
@@ -23,7 +39,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(q);
+  localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
   MarkStale();
 }
 
@@ -105,16 +121,13 @@ glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up)
   return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-// Euler order: z first, then x, then y, all about world axes (q = qy * qx * qz).
-// Axes without a turn are left out (a spin about one axis needs one sine, not three); the
-// result is the same as the full product.
 glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
-  if (r.y != 0.0f) q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  if (r.x != 0.0f) q = q * glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  if (r.z != 0.0f) q = q * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return glm::normalize(q);
+  return glm::normalize(EulerTurn(degrees));
+}
+
+// Spinning decorations call this every frame: one normalisation, of the product.
+void Transform::Rotate(const glm::vec3& degrees) {
+  SetLocalRotation(localRotation_ * EulerTurn(degrees));
 }
 
 glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {

@@ -47,7 +47,7 @@ class Transform {
 
   void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
   /// Rotates by Euler degrees about the object's own axes.
-  void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * QuatFromEuler(degrees)); }
+  void Rotate(const glm::vec3& degrees);
   /// Turns the forward axis toward a world point, keeping `worldUp` as up.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 

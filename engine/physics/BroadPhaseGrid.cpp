@@ -64,11 +64,13 @@ void BroadPhaseGrid::Update(int id, const Bounds& bounds) {
     return;
   }
   Item& item = items_[id];
-  const glm::ivec3 lo = CellOf(bounds.min);
-  const glm::ivec3 hi = CellOf(bounds.max);
-  item.bounds = bounds;
-  if (!item.large && lo == item.lo && hi == item.hi) return;  // same cells: nothing to move
+  if (!item.large && CellOf(bounds.min) == CellOf(item.bounds.min) &&
+      CellOf(bounds.max) == CellOf(item.bounds.max)) {
+    item.bounds = bounds;  // same cells: nothing to move
+    return;
+  }
   Unplace(id);
+  item.bounds = bounds;
   Place(id);
 }
 
@@ -81,8 +83,8 @@ void BroadPhaseGrid::Remove(int id) {
 
 void BroadPhaseGrid::Place(int id) {
   Item& item = items_[id];
-  item.lo = CellOf(item.bounds.min);
-  item.hi = CellOf(item.bounds.max);
+  const glm::ivec3 lo = CellOf(item.bounds.min);
+  const glm::ivec3 hi = CellOf(item.bounds.max);
   if (hasExtent_) {
     extent_.min = glm::min(extent_.min, item.bounds.min);
     extent_.max = glm::max(extent_.max, item.bounds.max);
@@ -90,14 +92,14 @@ void BroadPhaseGrid::Place(int id) {
     extent_ = item.bounds;
     hasExtent_ = true;
   }
-  item.large = CellCount(item.lo, item.hi) > kLargeCells;
+  item.large = CellCount(lo, hi) > kLargeCells;
   if (item.large) {
     large_.push_back(id);
     return;
   }
-  for (int z = item.lo.z; z <= item.hi.z; ++z)
-    for (int y = item.lo.y; y <= item.hi.y; ++y)
-      for (int x = item.lo.x; x <= item.hi.x; ++x) cells_[Key(x, y, z)].push_back(id);
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) cells_[Key(x, y, z)].push_back(id);
 }
 
 void BroadPhaseGrid::Unplace(int id) {
@@ -106,9 +108,11 @@ void BroadPhaseGrid::Unplace(int id) {
     std::erase(large_, id);
     return;
   }
-  for (int z = item.lo.z; z <= item.hi.z; ++z)
-    for (int y = item.lo.y; y <= item.hi.y; ++y)
-      for (int x = item.lo.x; x <= item.hi.x; ++x) {
+  const glm::ivec3 lo = CellOf(item.bounds.min);
+  const glm::ivec3 hi = CellOf(item.bounds.max);
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) {
         auto it = cells_.find(Key(x, y, z));
         if (it == cells_.end()) continue;
         auto& list = it->second;

@@ -35,16 +35,17 @@ class BroadPhaseGrid {
   void Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, F&& visit);
 
  private:
+  /// Kept small (a level has tens of thousands): its cells follow from its box.
   struct Item {
     Bounds bounds;
-    glm::ivec3 lo{0};
-    glm::ivec3 hi{0};
+    uint32_t stamp = 0;
     bool live = false;
     bool large = false;
-    uint32_t stamp = 0;
   };
   static uint64_t Key(int x, int y, int z);
   glm::ivec3 CellOf(const glm::vec3& p) const;
+  /// Puts the item into the cells of its box; Unplace takes it out of them again, so its
+  /// box must not change in between.
   void Place(int id);
   void Unplace(int id);
   uint32_t NextStamp();

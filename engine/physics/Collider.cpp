@@ -32,8 +32,8 @@ void Collider::MarkChanged() {
 
 uint32_t Collider::layerBit() const {
   const std::string& layer = object().layer();
-  if (layerBit_ == 0 || layer != layerName_) {
-    layerName_ = layer;
+  if (layerBit_ == 0 || &layer != layerName_) {
+    layerName_ = &layer;
     layerBit_ = Physics::LayerBit(layer);
   }
   return layerBit_;

@@ -73,7 +73,8 @@ class Collider : public Component {
   bool dirty_ = false;     ///< shape_ and the broad phase lag behind the transform
   bool hasMoved_ = false;  ///< moved since it joined: a "moved body" for trigger reports
   int moverSlot_ = -1;     ///< place in the world's list of movers
-  mutable std::string layerName_;
+  /// The layer name the bit was found for (names are shared: same text, same address).
+  mutable const std::string* layerName_ = nullptr;
   mutable uint32_t layerBit_ = 0;
 };
 

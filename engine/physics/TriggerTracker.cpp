@@ -43,7 +43,13 @@ void TriggerTracker::Grow(int id) {
   const size_t n = size_t(id) + 1;
   queued_.resize(n, 0);
   lookedAt_.resize(n, 0);
-  partners_.resize(n);
+}
+
+void TriggerTracker::Drop(int id, int other) {
+  auto it = partners_.find(id);
+  if (it == partners_.end()) return;
+  std::erase(it->second, other);
+  if (it->second.empty()) partners_.erase(it);
 }
 
 void TriggerTracker::Queue(int id) {
@@ -54,10 +60,12 @@ void TriggerTracker::Queue(int id) {
 }
 
 void TriggerTracker::Forget(int id) {
-  if (size_t(id) >= partners_.size()) return;
-  for (int other : partners_[id]) std::erase(partners_[other], id);
-  partners_[id].clear();
+  if (size_t(id) >= queued_.size()) return;
   queued_[id] = 0;
+  auto it = partners_.find(id);
+  if (it == partners_.end()) return;
+  for (int other : it->second) Drop(other, id);
+  partners_.erase(it);
 }
 
 void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
@@ -91,7 +99,11 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
 
   touching_.clear();
   passed_.clear();
-  auto& mine = partners_[id];
+  auto found = partners_.find(id);
+  std::vector<int>* mine = found == partners_.end() ? nullptr : &found->second;
+  auto isMine = [&](int other) {
+    return mine && std::find(mine->begin(), mine->end(), other) != mine->end();
+  };
   for (int other : candidates_) {
     Collider* c = world.slots_[other];
     if (other == id || !c || lookedAt_[other] == step_) continue;  // that side decided
@@ -100,7 +112,7 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
     if (SameBody(self.object(), c->object())) continue;
     if (ShapeGeometry::Overlap(self.shape_, c->shape_))
       touching_.push_back(other);
-    else if (std::find(mine.begin(), mine.end(), other) == mine.end() && TouchedOnTheWay(self, *c))
+    else if (!isMine(other) && TouchedOnTheWay(self, *c))
       passed_.push_back(other);  // entered and left within the travel
   }
 
@@ -114,25 +126,27 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
     events.push_back(std::move(e));
   };
 
-  for (size_t k = 0; k < mine.size();) {
-    const int other = mine[k];
+  for (size_t k = 0; mine && k < mine->size();) {
+    const int other = (*mine)[k];
     if (lookedAt_[other] == step_ ||
         std::find(touching_.begin(), touching_.end(), other) != touching_.end()) {
       ++k;
       continue;
     }
-    std::erase(partners_[other], id);
-    mine[k] = mine.back();
-    mine.pop_back();
+    Drop(other, id);  // another entry: `mine` stays where it is
+    (*mine)[k] = mine->back();
+    mine->pop_back();
     makeEvent(false, *world.slots_[other]);
   }
   for (const auto* list : {&touching_, &passed_})
     for (int other : *list) {
-      if (std::find(mine.begin(), mine.end(), other) != mine.end()) continue;
-      mine.push_back(other);
+      if (isMine(other)) continue;
+      if (!mine) mine = &partners_[id];  // entries keep their place as the map grows
+      mine->push_back(other);
       partners_[other].push_back(id);
       makeEvent(true, *world.slots_[other]);
     }
+  if (mine && mine->empty()) partners_.erase(id);
   // Volumes passed right through were entered; look again next step to report leaving them.
   if (!passed_.empty()) Queue(id);
 }

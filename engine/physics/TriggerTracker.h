@@ -8,6 +8,7 @@
 // without reports.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -37,11 +38,14 @@ class TriggerTracker {
   /// Touched somewhere along the travel since the last step (not only where it ended).
   bool TouchedOnTheWay(Collider& x, Collider& y) const;
   void Grow(int id);
+  /// Ends the pair on `id`'s side only.
+  void Drop(int id, int other);
 
   std::vector<int> queue_;
   std::vector<uint8_t> queued_;
   std::vector<uint64_t> lookedAt_;  ///< the step in which each id was last looked at
-  std::vector<std::vector<int>> partners_;
+  /// Only colliders overlapping something have an entry: most of a level rests alone.
+  std::unordered_map<int, std::vector<int>> partners_;
   std::vector<int> candidates_;
   std::vector<int> touching_;
   std::vector<int> passed_;

@@ -1,0 +1,64 @@
+// Turns: Euler angles match the full z-x-y product whichever axes are zero, Rotate turns
+// about the object's own axes, and rotations stay unit length however many turns add up.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+TEST(TransformTurnTest, MatchesTheFullProductForEveryMixOfZeroAxes) {
+  const glm::vec3 cases[] = {{0, 0, 0},    {0, 90, 0},    {30, 0, 0},  {0, 0, -45},
+                             {10, 20, 0},  {0, 20, 30},   {10, 0, 30}, {10, 20, 30},
+                             {-170, 5, 0}, {0, -0.0f, 0}, {360, 0, 0}, {0, 720.5f, 0}};
+  for (const glm::vec3& degrees : cases) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat full = glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                                          glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                          glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+    const glm::quat q = Transform::QuatFromEuler(degrees);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(q[i], full[i], 1e-6f) << degrees.x << "," << degrees.y << "," << degrees.z;
+  }
+}
+
+TEST(TransformTurnTest, RotateTurnsAboutTheObjectsOwnAxes) {
+  Runtime runtime;
+  Object& o = runtime.CreateObject("Spinner");
+  for (int i = 0; i < 4; ++i) o.transform().Rotate(glm::vec3(0, 22.5f, 0));
+  const glm::vec3 f = o.transform().forward();
+  EXPECT_NEAR(f.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(f.z, 0.0f, 1e-5f);
+  o.transform().Rotate(glm::vec3(90, 0, 0));  // pitch about its own (turned) x axis
+  EXPECT_NEAR(o.transform().forward().y, -1.0f, 1e-5f);
+}
+
+TEST(TransformTurnTest, ManySmallTurnsStayUnitAndAddUp) {
+  Runtime runtime;
+  Object& o = runtime.CreateObject("Spinner");
+  constexpr int kTurns = 100000;
+  for (int i = 0; i < kTurns; ++i) o.transform().Rotate(glm::vec3(0, 1.5f, 0));  // 150000 deg
+  const glm::quat q = o.transform().localRotation();
+  EXPECT_NEAR(glm::dot(q, q), 1.0f, 1e-6f);
+  EXPECT_NEAR(o.transform().localEulerAngles().y, 240.0f, 0.05f);  // 150000 mod 360
+}
+
+TEST(TransformTurnTest, RotationsAreStoredAtUnitLength) {
+  Runtime runtime;
+  Object& o = runtime.CreateObject("Turned");
+  const glm::quat cases[] = {{2.0f, 0.0f, 0.0f, 0.0f},  // long
+                             {0.0f, 0.0f, 0.0f, 0.0f},  // none at all: no turn
+                             glm::angleAxis(0.3f, glm::normalize(glm::vec3(1, 2, 3))) * 1.001f,
+                             glm::angleAxis(1.2f, glm::vec3(0, 1, 0))};
+  for (const glm::quat& q : cases) {
+    o.transform().SetLocalRotation(q);
+    const glm::quat stored = o.transform().localRotation();
+    EXPECT_NEAR(glm::dot(stored, stored), 1.0f, 1e-6f);
+  }
+  EXPECT_NEAR(o.transform().localEulerAngles().y, glm::degrees(1.2f), 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,101 @@
+// The hashed grid: items are found where their boxes are now, once per query, whatever
+// moves, removals and re-insertions came before.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/BroadPhaseGrid.h"
+
+namespace engine {
+namespace {
+
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
+
+Bounds Box(const glm::vec3& center, const glm::vec3& half) {
+  return Bounds{center - half, center + half};
+}
+
+std::vector<int> Near(BroadPhaseGrid& grid, const glm::vec3& at, float half = 0.5f) {
+  std::vector<int> found;
+  grid.Query(Box(at, glm::vec3(half)), found);
+  return found;
+}
+
+TEST(BroadPhaseGridTest, MovesAcrossCellsAndWithinACellAreFoundWhereTheyEnd) {
+  BroadPhaseGrid grid(8.0f);
+  grid.Insert(0, Box({1, 1, 1}, glm::vec3(0.5f)));
+  grid.Insert(1, Box({1, 1, 30}, glm::vec3(0.5f)));
+  struct Move {
+    glm::vec3 to;
+  };
+  // Within the cell, across one boundary, across several, onto a boundary, back home.
+  const Move moves[] = {{{2, 1, 1}}, {{9, 1, 1}}, {{-20, 5, 40}}, {{8, 8, 8}}, {{1, 1, 1}}};
+  glm::vec3 was(1, 1, 1);
+  for (const Move& m : moves) {
+    grid.Update(0, Box(m.to, glm::vec3(0.5f)));
+    EXPECT_THAT(Near(grid, m.to), UnorderedElementsAre(0)) << m.to.x << "," << m.to.z;
+    if (glm::distance(was, m.to) > 2.0f) {
+      EXPECT_TRUE(Near(grid, was).empty());
+    }
+    was = m.to;
+  }
+  EXPECT_THAT(Near(grid, {1, 1, 30}), UnorderedElementsAre(1));
+  EXPECT_EQ(grid.size(), 2u);
+}
+
+TEST(BroadPhaseGridTest, GrowingAcrossCellsAndShrinkingBackLeavesNoStaleEntries) {
+  BroadPhaseGrid grid(8.0f);
+  grid.Insert(3, Box({4, 4, 4}, glm::vec3(1)));
+  grid.Update(3, Box({4, 4, 4}, glm::vec3(6)));  // now spans cells on every side
+  EXPECT_THAT(Near(grid, {-1, -1, -1}), UnorderedElementsAre(3));
+  EXPECT_THAT(Near(grid, {9, 9, 9}), UnorderedElementsAre(3));
+  grid.Update(3, Box({4, 4, 4}, glm::vec3(1)));
+  EXPECT_TRUE(Near(grid, {-1, -1, -1}).empty());
+  EXPECT_TRUE(Near(grid, {9, 9, 9}).empty());
+  EXPECT_THAT(Near(grid, {4, 4, 4}), UnorderedElementsAre(3));
+}
+
+TEST(BroadPhaseGridTest, RemovedAndReinsertedItemsAreFoundOnlyWhereTheyAre) {
+  BroadPhaseGrid grid(8.0f);
+  for (int id = 0; id < 5; ++id) grid.Insert(id, Box({0, 0, 10.0f * id}, glm::vec3(0.5f)));
+  grid.Remove(2);
+  grid.Remove(2);  // twice: no harm
+  EXPECT_FALSE(grid.Contains(2));
+  EXPECT_TRUE(Near(grid, {0, 0, 20}).empty());
+  grid.Insert(2, Box({0, 0, 45}, glm::vec3(0.5f)));
+  grid.Insert(4, Box({0, 0, 55}, glm::vec3(0.5f)));  // inserting a live id moves it
+  EXPECT_THAT(Near(grid, {0, 0, 45}), UnorderedElementsAre(2));
+  EXPECT_TRUE(Near(grid, {0, 0, 40}).empty());
+  EXPECT_THAT(Near(grid, {0, 0, 55}), UnorderedElementsAre(4));
+  EXPECT_EQ(grid.size(), 5u);
+}
+
+TEST(BroadPhaseGridTest, LongItemsAreFoundAlongTheirWholeLengthAndAfterMoves) {
+  BroadPhaseGrid grid(8.0f);
+  grid.Insert(7, Box({0, -0.5f, 500}, {1.5f, 0.5f, 500}));  // a long floor
+  grid.Insert(8, Box({0, 0.5f, 20}, glm::vec3(0.4f)));
+  EXPECT_THAT(Near(grid, {0, 0, 20}), UnorderedElementsAre(7, 8));
+  EXPECT_THAT(Near(grid, {0, 0, 900}), UnorderedElementsAre(7));
+  grid.Update(7, Box({0, -0.5f, 1500}, {1.5f, 0.5f, 500}));
+  EXPECT_THAT(Near(grid, {0, 0, 20}), UnorderedElementsAre(8));
+  EXPECT_THAT(Near(grid, {0, 0, 1900}), UnorderedElementsAre(7));
+  grid.Remove(7);
+  EXPECT_TRUE(Near(grid, {0, 0, 1900}).empty());
+}
+
+TEST(BroadPhaseGridTest, AQueryOverManyCellsReportsEachItemOnce) {
+  BroadPhaseGrid grid(8.0f);
+  std::vector<int> all;
+  for (int id = 0; id < 40; ++id) {
+    grid.Insert(id, Box({float(id % 5) * 3.0f, 0, float(id / 5) * 9.0f}, glm::vec3(2)));
+    all.push_back(id);
+  }
+  std::vector<int> found;
+  grid.Query(Bounds{glm::vec3(-10), glm::vec3(100)}, found);
+  EXPECT_THAT(found, UnorderedElementsAreArray(all));
+}
+
+}  // namespace
+}  // namespace engine
