@@ -66,5 +66,21 @@ TEST_F(SoundDecreaseTest, HeldGameHoldsTheFade) {
   EXPECT_LE(Volume(), 0.0f);
 }
 
+TEST_F(SoundDecreaseTest, AnyColliderEnteringTheZoneStartsTheFade) {
+  Build(R"([
+    {"id": "song", "name": "song", "components": [{"type": "AudioSource"}]},
+    {"name": "zone", "position": [0, 0, 10], "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 1]},
+      {"type": "SoundDecrease", "source": {"ref": "song"}, "fadeTime": 0.5}]},
+    {"name": "crate", "components": [{"type": "BoxCollider"}]}
+  ])");
+  Step();
+  MoveTo("crate", "zone");
+  Step(2);
+  EXPECT_LT(Volume(), 1.0f);
+  Step(30);
+  EXPECT_LE(Volume(), 0.0f);
+}
+
 }  // namespace
 }  // namespace game

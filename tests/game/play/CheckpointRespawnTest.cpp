@@ -133,6 +133,20 @@ TEST_F(CheckpointRespawnTest, TheRunGoesOnFromTheRespawnCountdownAlone) {
   EXPECT_NEAR(RunnerZ(), z + 5.0f, 0.2f);
 }
 
+TEST_F(CheckpointRespawnTest, LosingFocusRightAfterTheRespawnDoesNotPause) {
+  BuildTrack(15.0f);
+  RunUntilDead();
+  Continue();
+  ASSERT_TRUE(StepUntil([&] { return runner().isRunning; }, 400));
+  log.Clear();
+  Focus(true);
+  Step();
+  EXPECT_EQ(log.GameLines(), std::vector<std::string>{"Lost Focus"});
+  EXPECT_FALSE(pause().GameIsPaused);
+  EXPECT_TRUE(runner().isRunning);
+  EXPECT_EQ(runtime.timeScale(), 1.0f);
+}
+
 TEST_F(CheckpointRespawnTest, APauseInTheRespawnCountdownHoldsTheRespawnUntilGo) {
   BuildTrack(15.0f);
   RunUntilDead();
