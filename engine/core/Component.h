@@ -74,11 +74,12 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class Object;
   friend class Runtime;
   Object* object_ = nullptr;
-  bool enabled_ = true;
-  bool created_ = false;
-  bool started_ = false;
-  bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
-  bool startQueued_ = false;
+  // One byte of flags: a level holds many thousands of components.
+  bool enabled_ : 1 = true;
+  bool created_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enableDelivered_ : 1 = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued_ : 1 = false;
   uint32_t order_ = 0;  // position in scene order, refreshed when the tree changes
   uint64_t enabledFrame_ = 0;
 };

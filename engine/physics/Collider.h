@@ -20,10 +20,10 @@ class PhysicsWorld;
 class Collider : public Component {
   KESTREL_COMPONENT(Collider)
  public:
-  /// A trigger volume reports overlaps and blocks nothing.
-  bool isTrigger = false;
   /// Centre of the volume in the object's space.
   glm::vec3 center{0.0f};
+  /// A trigger volume reports overlaps and blocks nothing.
+  bool isTrigger = false;
 
   /// The world axis-aligned box around the volume.
   Bounds bounds() const { return worldShape().Aabb(); }
@@ -66,16 +66,17 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class TriggerTracker;
 
-  PhysicsWorld* world_ = nullptr;
-  int proxy_ = -1;
-  int listener_ = 0;
-  Shape shape_;            ///< as of the last broad-phase update
+  // In this order the flags share a word with isTrigger: a level holds many colliders.
   bool dirty_ = false;     ///< shape_ and the broad phase lag behind the transform
   bool hasMoved_ = false;  ///< moved since it joined: a "moved body" for trigger reports
-  int moverSlot_ = -1;     ///< place in the world's list of movers
+  PhysicsWorld* world_ = nullptr;
   /// The layer name the bit was found for (names are shared: same text, same address).
   mutable const std::string* layerName_ = nullptr;
+  int proxy_ = -1;
+  int listener_ = 0;
+  int moverSlot_ = -1;  ///< place in the world's list of movers
   mutable uint32_t layerBit_ = 0;
+  Shape shape_;  ///< as of the last broad-phase update
 };
 
 }  // namespace engine

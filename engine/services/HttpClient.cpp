@@ -1,33 +1,30 @@
 #include "engine/services/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <memory>
-#include <mutex>
+
+#include "engine/services/CurlLibrary.h"
 
 namespace engine {
 namespace {
 
 struct CurlUrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  const CurlLibrary* curl;
+  void operator()(CURLU* url) const { curl->urlCleanup(url); }
 };
 struct CurlEasyDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  const CurlLibrary* curl;
+  void operator()(CURL* handle) const { curl->easyCleanup(handle); }
 };
 struct CurlText {
+  const CurlLibrary* curl;
   char* text = nullptr;
-  ~CurlText() { curl_free(text); }
+  ~CurlText() { curl->freeText(text); }
 };
 
 std::atomic<bool> offlineMode{false};
-
-void InitialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct BodySink {
   std::string* body;
@@ -68,18 +65,20 @@ std::string HttpClient::CheckUrl(std::string_view url) {
   if (scheme != "http" && scheme != "https")
     return "only http and https addresses are fetched, not " + scheme;
 
-  InitialiseCurlOnce();
-  std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
+  std::string error;
+  const CurlLibrary* curl = CurlLibrary::Get(error);
+  if (!curl) return error;
+  std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl->urlNew(), CurlUrlDeleter{curl});
   if (!parsed) return "out of memory";
   const std::string text(url);
-  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+  if (curl->urlSet(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
     return "the address is not a valid URL";
-  CurlText host;
-  if (curl_url_get(parsed.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK || !host.text ||
+  CurlText host{curl};
+  if (curl->urlGet(parsed.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK || !host.text ||
       !*host.text)
     return "the address names no host";
-  CurlText user;
-  if (curl_url_get(parsed.get(), CURLUPART_USER, &user.text, 0) == CURLUE_OK)
+  CurlText user{curl};
+  if (curl->urlGet(parsed.get(), CURLUPART_USER, &user.text, 0) == CURLUE_OK)
     return "addresses with credentials are not fetched";
   return {};
 }
@@ -101,37 +100,38 @@ HttpResponse HttpClient::Get(std::string_view url, const HttpRequestOptions& opt
     return response;
   }
 
-  InitialiseCurlOnce();
-  std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());
-  if (!curl) {
+  const CurlLibrary* curl = CurlLibrary::Get(response.error);
+  if (!curl) return response;
+  std::unique_ptr<CURL, CurlEasyDeleter> handle(curl->easyInit(), CurlEasyDeleter{curl});
+  if (!handle) {
     response.error = "the HTTP client could not be started";
     return response;
   }
   const std::string text(url);
   BodySink sink{&response.body, options.maxBodyBytes};
   char errorText[CURL_ERROR_SIZE] = {};
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, text.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
-  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // safe off the main thread too
+  CURL* c = handle.get();
+  curl->easySetopt(c, CURLOPT_URL, text.c_str());
+  curl->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easySetopt(c, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
+  curl->easySetopt(c, CURLOPT_HTTPGET, 1L);
+  curl->easySetopt(c, CURLOPT_NOSIGNAL, 1L);  // safe off the main thread too
   const long total = Milliseconds(options.timeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, total);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
+  curl->easySetopt(c, CURLOPT_TIMEOUT_MS, total);
+  curl->easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS,
                    std::min(total, Milliseconds(options.connectTimeoutSeconds)));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "kestrel-run");
+  curl->easySetopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl->easySetopt(c, CURLOPT_WRITEDATA, &sink);
+  curl->easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+  curl->easySetopt(c, CURLOPT_USERAGENT, "kestrel-run");
 
-  const CURLcode result = curl_easy_perform(c);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  const CURLcode result = curl->easyPerform(c);
+  curl->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
   response.truncated = sink.truncated;
   if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.truncated)) return response;
-  response.error = errorText[0] ? errorText : curl_easy_strerror(result);
+  response.error = errorText[0] ? errorText : curl->easyStrerror(result);
   response.status = response.status > 0 ? response.status : 0;
   return response;
 }
