@@ -2,10 +2,14 @@
 JOBS ?= $(shell nproc)
 DEPS_STAMP := build/.deps-installed
 
-.PHONY: play test bench deps build-release build-dev format clean
+.PHONY: play demo test bench deps build-release build-dev format clean
 
 play: build-release
 	./build/release/bin/kestrel $(ARGS)
+
+# The engine's show scene: lit models, interface and music, without the game around them.
+demo: build-release
+	./build/release/bin/kestrel --scene Demo $(ARGS)
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)
