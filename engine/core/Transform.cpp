@@ -14,13 +14,19 @@ constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
 
 // Euler order: z first, then x, then y, all about world axes (q = qy * qx * qz), before the
 // final normalisation. Axes without a turn are left out (a spin about one axis needs one
-// sine, not three); the result is the same as the full product.
+// sine, not three); the result is the same as the full product. Things spinning at one
+// rate ask for the same turn every frame, so the last turn is kept.
 inline glm::quat EulerTurn(const glm::vec3& degrees) {
+  thread_local glm::vec3 lastDegrees(0.0f);
+  thread_local glm::quat lastTurn(1.0f, 0.0f, 0.0f, 0.0f);
+  if (degrees == lastDegrees) return lastTurn;
   const glm::vec3 r = glm::radians(degrees);
   glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
   if (r.y != 0.0f) q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
   if (r.x != 0.0f) q = q * glm::angleAxis(r.x, glm::vec3(1, 0, 0));
   if (r.z != 0.0f) q = q * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  lastDegrees = degrees;
+  lastTurn = q;
   return q;
 }
 

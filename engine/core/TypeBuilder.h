@@ -143,6 +143,9 @@ TypeInfo& TypeRegistrar<T>::Build(const char* name) {
       built->hooks |= kHookAppPause;
     if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>)
       built->hooks |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::OnControllerHit),
+                                  void (Component::*)(const ControllerHit&)>)
+      built->hooks |= kHookControllerHit;
     if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*built);
       T::Describe(builder);

@@ -54,6 +54,7 @@ enum HookBits : uint32_t {
   kHookLateUpdate = 1u << 1,
   kHookAppPause = 1u << 2,
   kHookStart = 1u << 3,
+  kHookControllerHit = 1u << 4,
 };
 
 struct TypeInfo {

@@ -34,6 +34,12 @@ bool CharacterController::ApplyShape() {
   return true;
 }
 
+bool CharacterController::HasContactListener() const {
+  for (const auto& c : object().components())
+    if (c->type().hooks & kHookControllerHit) return true;
+  return false;
+}
+
 void CharacterController::OnJoining() {
   ApplyShape();
   stepFrom_ = WorldCenter();
@@ -85,10 +91,19 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   const glm::vec3 margin(std::max(stepOffset, 0.0f) + 0.01f);
   Bounds reach{glm::min(origin, origin + motion) - extent - margin,
                glm::max(origin, origin + motion) + extent + margin};
-  std::vector<Collider*> near;
+  Scratch scratch = std::move(scratch_);
+  struct GiveBack {
+    Scratch& from;
+    Scratch& to;
+    ~GiveBack() { to = std::move(from); }
+  } giveBack{scratch, scratch_};
+  std::vector<Collider*>& near = scratch.near;
+  std::vector<CharacterMotion::Obstacle>& obstacles = scratch.obstacles;
+  std::vector<CharacterMotion::Contact>& contacts = scratch.contacts;
+  near.clear();
+  obstacles.clear();
+  contacts.clear();
   physics.Overlapping(reach, near);
-  std::vector<CharacterMotion::Obstacle> obstacles;
-  obstacles.reserve(near.size());
   for (Collider* c : near) {
     if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
@@ -101,7 +116,6 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   solver.Depenetrate(p);
   const bool startGrounded = solver.Grounded(p);
   const glm::vec3 start = p;
-  std::vector<CharacterMotion::Contact> contacts;
   CollisionFlags flags = solver.Slide(p, motion, contacts);
 
   // Blocked while standing: try going up by the step offset, across, and down again.
@@ -135,7 +149,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     transform().SetPosition(transform().position() + p);
     moving_ = false;
   }
-  if (contacts.empty()) return flags;
+  if (contacts.empty() || !HasContactListener()) return flags;
 
   // Gather first: handlers may hide or remove the colliders touched.
   const float length = glm::length(motion);

@@ -9,7 +9,9 @@
 // Moves while game time is held (frame time 0) move nothing and report nothing.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
+#include "engine/physics/CharacterMotion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionFlags.h"
 #include "engine/physics/Physics.h"
@@ -61,6 +63,8 @@ class CharacterController : public Collider {
  private:
   /// Takes over changed height, radius and centre; true when they changed.
   bool ApplyShape();
+  /// Some component of the object takes contacts (OnControllerHit).
+  bool HasContactListener() const;
   glm::vec3 WorldCenter() const;
   void Dimensions(float& halfSegment, float& r) const;
 
@@ -72,6 +76,15 @@ class CharacterController : public Collider {
   glm::vec3 velocity_{0.0f};
   CollisionFlags flags_ = CollisionFlags::None;
   glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
+
+  /// Buffers kept from move to move (a move runs every frame); a move made from a contact
+  /// handler, while the outer one holds them, starts with fresh ones.
+  struct Scratch {
+    std::vector<Collider*> near;
+    std::vector<CharacterMotion::Obstacle> obstacles;
+    std::vector<CharacterMotion::Contact> contacts;
+  };
+  Scratch scratch_;
 };
 
 }  // namespace engine

@@ -166,17 +166,27 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, Collider& y) const {
   // The gap along the path is convex in the path parameter and changes no faster than
   // the path's length: search its minimum, stopping as soon as the bound clears zero.
   const float length = glm::length(d);
-  auto gap = [&](float t) {
+  auto at = [&](float t) {
     const glm::vec3 back = d * (t - 1.0f);
-    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, other.shape_)
-        .distance;
+    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, other.shape_);
   };
+  auto gap = [&](float t) { return at(t).distance; };
   float lo = 0.0f;
   float hi = 1.0f;
-  const float g0 = gap(0.0f);
-  const float g1 = gap(1.0f);
+  const Separation start = at(0.0f);
+  const Separation end = at(1.0f);
+  const float g0 = start.distance;
+  const float g1 = end.distance;
   if (g0 <= 0.0f || g1 <= 0.0f) return true;
   if (std::min(g0, g1) - length * 0.5f > 0.0f) return false;
+  // Convexity also puts the gap above its tangents at both ends (the slope is the path along
+  // the separating direction). A trigger sliding along the floor a hair above it, as a
+  // runner's does, is settled by these two evaluations instead of a search.
+  const float slope0 = glm::dot(d, start.normal);
+  const float slope1 = glm::dot(d, end.normal);
+  if (slope0 >= 0.0f || slope1 <= 0.0f) return false;  // lowest at an end, and both clear
+  const float cross = std::clamp((g1 - slope1 - g0) / (slope0 - slope1), 0.0f, 1.0f);
+  if (std::max(g0 + slope0 * cross, g1 + slope1 * (cross - 1.0f)) > 0.0f) return false;
   for (int i = 0; i < 40; ++i) {
     const float m1 = lo + (hi - lo) * 0.382f;
     const float m2 = lo + (hi - lo) * 0.618f;

@@ -60,5 +60,23 @@ TEST(TransformTurnTest, RotationsAreStoredAtUnitLength) {
   EXPECT_NEAR(o.transform().localEulerAngles().y, glm::degrees(1.2f), 1e-3f);
 }
 
+TEST(TransformTurnTest, TurnsOfDifferentSizesInTurnEachTakeTheirOwn) {
+  Runtime runtime;
+  Object& a = runtime.CreateObject("A");
+  Object& b = runtime.CreateObject("B");
+  const glm::vec3 steps[] = {{0, 10, 0}, {0, 10, 0}, {0, 20, 0}, {0, 10, 0}, {5, 0, 0}, {0, 10, 0}};
+  glm::quat expected(1.0f, 0.0f, 0.0f, 0.0f);
+  for (const glm::vec3& step : steps) {
+    a.transform().Rotate(glm::vec3(0, 10, 0));
+    b.transform().Rotate(step);
+    const glm::vec3 r = glm::radians(step);
+    expected = expected * glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+               glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  }
+  EXPECT_NEAR(a.transform().localEulerAngles().y, 60.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(glm::dot(b.transform().localRotation(), glm::normalize(expected))), 1.0f,
+              1e-6f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -93,5 +93,71 @@ TEST_F(TriggerPairTest, ALayerChangedAfterJoiningDecidesWhatBlocksTheController)
   EXPECT_GT(runner.transform().position().z, 2.0f) << "blocked again on the way back";
 }
 
+TEST_F(TriggerPairTest, VolumesCrossedWithinOneFrameAreEnteredAndGrazedOnesAreNot) {
+  struct Case {
+    const char* what;
+    glm::vec3 center;
+    glm::vec3 size;  // a box trigger
+    float move;      // along z, in one frame
+    bool entered;
+  };
+  const Case cases[] = {
+      {"thin gate crossed at speed", {0, 0.5f, 2}, {3, 1, 0.1f}, 4.0f, true},
+      {"gate just reached", {0, 0.5f, 2}, {3, 1, 0.1f}, 1.66f, true},
+      {"gate not reached", {0, 0.5f, 2}, {3, 1, 0.1f}, 1.5f, false},
+      {"beside the path", {1.0f, 0.5f, 2}, {0.3f, 1, 0.3f}, 4.0f, false},
+      {"beside at a hair", {0.4501f, 0.5f, 2}, {0.3f, 1, 0.3f}, 4.0f, false},
+      {"just overlapping the path", {0.449f, 0.5f, 2}, {0.3f, 1, 0.3f}, 4.0f, true},
+      {"slab under the feet, grazed all along", {0, -0.05f, 2}, {3, 0.1f, 6}, 4.0f, false},
+  };
+  // Each case on its own stretch of floor, far from the others.
+  std::vector<CharacterController*> runners;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const glm::vec3 at(0, 0, 100.0f * i);
+    Box("Floor" + std::to_string(i), at + glm::vec3(0, -0.5f, 3), glm::vec3(3, 1, 12));
+    Place<BoxCollider>("Gate" + std::to_string(i), at + cases[i].center, [&](BoxCollider& b) {
+      b.size = cases[i].size;
+      b.isTrigger = true;
+    });
+    runners.push_back(&Controller("Runner" + std::to_string(i), at + glm::vec3(0, 0.5001f, 0)));
+  }
+  runtime.Frame(kDt);
+  TakeJournal();
+  for (size_t i = 0; i < runners.size(); ++i) runners[i]->Move(glm::vec3(0, 0, cases[i].move));
+  runtime.Frame(kDt);
+  for (CharacterController* r : runners) r->Move(glm::vec3(0, 0, 0.0001f));
+  runtime.Frame(kDt);
+  const Lines lines = TakeJournal();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(Count(lines, "Runner" + n + " enter Gate" + n), cases[i].entered ? 1 : 0)
+        << cases[i].what;
+  }
+}
+
+/// Moves its controller once more from inside a contact report (a bounce).
+class Bouncer : public Component {
+  KESTREL_COMPONENT(Bouncer)
+ public:
+  int heard = 0;
+  void OnControllerHit(const ControllerHit& hit) override {
+    if (++heard == 1) hit.controller->Move(glm::vec3(0, 0, -0.5f));
+  }
+};
+
+TEST_F(TriggerPairTest, AMoveMadeFromAContactReportLeavesTheOuterMoveWhole) {
+  Ground(10);
+  Box("Wall", glm::vec3(0, 0.5f, 2), glm::vec3(3, 1, 0.2f));
+  Box("Post", glm::vec3(0.6f, 0.5f, 1.0f), glm::vec3(0.2f, 1, 0.2f));
+  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5001f, 0));
+  auto* bouncer = runner.object().AddComponent<Bouncer>();
+  runner.Move(glm::vec3(0.5f, -0.01f, 3.0f));  // floor, post and wall in one move
+  EXPECT_GE(bouncer->heard, 3) << "every collider of the outer move is reported";
+  EXPECT_LT(runner.transform().position().z, 1.9f);
+  bouncer->heard = 1;  // no more bounces
+  runner.Move(glm::vec3(0, -0.01f, 0.2f));
+  EXPECT_GE(bouncer->heard, 2);
+}
+
 }  // namespace
 }  // namespace engine::phystest
