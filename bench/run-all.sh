@@ -5,12 +5,13 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cores=$(nproc)
+jobs=${JOBS:-$cores}
 date=$(date -u +%Y-%m-%d)
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$cores"
+cmake --build --preset release -j "$jobs"
 bin=build/release/bin
 
 work=$(mktemp -d)
@@ -37,7 +38,8 @@ echo "== scene loads"
 echo "== kestrel start-up and memory"
 data="$work/data"
 mkdir -p "$data"
-"$bin/process_bench" --runs 9 --no-memory --label "kestrel --headless --frames 1: start to exit" \
+"$bin/process_bench" --runs 9 --no-memory \
+  --label "kestrel --headless --frames 1: start to first frame (the whole run)" \
   --results "$figures" -- "$bin/kestrel" --headless --frames 1 --quiet --data-dir "$data" || status=1
 
 # The level run: Level1 when the game has it, else the first scene of the list.
@@ -51,9 +53,12 @@ set -- --frames 300 --data-dir "$data"
 [ -n "$scene" ] && set -- --scene "$scene" "$@"
 "$bin/process_bench" --runs 3 --no-time --label "kestrel headless, $shown, 300 frames" \
   --results "$figures" -- "$bin/kestrel" --headless --quiet "$@" || status=1
+# Software drawing under Xvfb is slow: fewer frames, one run.
 if command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a "$root/$bin/process_bench" --runs 3 --no-time \
-    --label "kestrel windowed under Xvfb, $shown, 300 frames" \
+  set -- --frames 120 --data-dir "$data"
+  [ -n "$scene" ] && set -- --scene "$scene" "$@"
+  xvfb-run -a "$root/$bin/process_bench" --runs 1 --no-time \
+    --label "kestrel windowed under Xvfb, $shown, 120 frames" \
     --results "$figures" -- "$root/$bin/kestrel" --no-vsync "$@" || status=1
 else
   printf 'kestrel windowed under Xvfb\tnot measured: xvfb-run is missing\n' >>"$figures"
