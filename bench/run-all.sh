@@ -87,6 +87,10 @@ results=bench/RESULTS.md
   echo "starts every component and makes the first physics step over every collider), then"
   echo "measures F = 3000 frames; each run is its own process, so its memory is its own. The"
   echo "baseline is the same scene at L = 0 without the character (camera and spinners only)."
+  echo
+  echo "Scene loads: \"fresh runtime\" loads into a new runtime each time, so the scene's sounds"
+  echo "are made (songs synthesized) within the load; \"loaded again\" loads the scene once more"
+  echo "into the same runtime, whose sounds are kept."
 } >"$results"
 echo "== wrote $results"
 exit $status

@@ -1,5 +1,7 @@
 // Loading the game's own scenes: every scene file of the content folder, each loaded several
-// times into a fresh runtime (read, parse, prefabs, objects, creation steps), median kept.
+// times into a fresh runtime (read, parse, prefabs, objects, creation steps, and the first
+// making of its sounds), median kept; then again and again into one runtime, as a level is
+// loaded once more after the first time (sounds already made).
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -37,16 +39,25 @@ std::vector<std::pair<std::string, fs::path>> SceneFiles(const fs::path& content
   return scenes;
 }
 
-/// One load into a fresh runtime, in milliseconds; negative when it fails.
-double LoadOnce(const fs::path& contentDir, const std::string& name, const fs::path& file) {
-  engine::RuntimeConfig config;
-  config.contentDir = contentDir;
-  engine::Runtime runtime(config);
+/// One load, in milliseconds; negative when it fails.
+double Load(engine::Runtime& runtime, const std::string& name, const fs::path& file) {
   if (!runtime.sceneList().IndexOf(name)) runtime.sceneList().Add(name, file);
   const auto start = std::chrono::steady_clock::now();
   const bool loaded = runtime.LoadSceneImmediately(name);
   const auto end = std::chrono::steady_clock::now();
   return loaded ? std::chrono::duration<double, std::milli>(end - start).count() : -1.0;
+}
+
+engine::RuntimeConfig Config(const fs::path& contentDir) {
+  engine::RuntimeConfig config;
+  config.contentDir = contentDir;
+  return config;
+}
+
+std::string Spread(const kestrel::bench::SampleStats& s) {
+  using kestrel::bench::ResultsFile;
+  return ResultsFile::Number(s.median, 2, "ms") + " (min " + ResultsFile::Number(s.min, 2, "") +
+         ", max " + ResultsFile::Number(s.max, 2, "") + ")";
 }
 
 }  // namespace
@@ -68,24 +79,32 @@ int main(int argc, char** argv) {
     results.Add("scene loads", "none: no scene files in " + contentDir + "/scenes");
     return 0;
   }
-  bool ok = true;
   for (const auto& [name, file] : scenes) {
-    LoadOnce(contentDir, name, file);  // first use: file cache, lazily made tables
-    std::vector<double> times;
-    for (int i = 0; i < loads && ok; ++i) {
-      const double ms = LoadOnce(contentDir, name, file);
-      if (ms < 0.0) {
-        std::fprintf(stderr, "scene_load_bench: scene %s does not load\n", name.c_str());
-        ok = false;
-      }
-      times.push_back(ms);
+    {
+      engine::Runtime first(Config(contentDir));  // first use: file cache, lazily made tables
+      Load(first, name, file);
     }
-    if (!ok) break;
-    const auto s = kestrel::bench::SampleStats::Of(times);
-    results.Add("scene load " + name + ", median of " + std::to_string(loads),
-                kestrel::bench::ResultsFile::Number(s.median, 2, "ms") + " (min " +
-                    kestrel::bench::ResultsFile::Number(s.min, 2, "") + ", max " +
-                    kestrel::bench::ResultsFile::Number(s.max, 2, "") + ")");
+    std::vector<double> fresh;
+    std::vector<double> again;
+    engine::Runtime kept(Config(contentDir));
+    for (int i = 0; i < loads; ++i) {
+      engine::Runtime runtime(Config(contentDir));
+      fresh.push_back(Load(runtime, name, file));
+      again.push_back(Load(kept, name, file));
+    }
+    again.erase(again.begin());  // the kept runtime's first load made its sounds
+    const bool failed = std::any_of(fresh.begin(), fresh.end(), [](double ms) { return ms < 0; });
+    if (failed) {
+      std::fprintf(stderr, "scene_load_bench: scene %s does not load\n", name.c_str());
+      return 1;
+    }
+    const std::string n = std::to_string(loads);
+    results.Add("scene load " + name + ", fresh runtime, median of " + n,
+                Spread(kestrel::bench::SampleStats::Of(fresh)));
+    if (!again.empty())
+      results.Add(
+          "scene load " + name + ", loaded again, median of " + std::to_string(again.size()),
+          Spread(kestrel::bench::SampleStats::Of(again)));
   }
-  return ok ? 0 : 1;
+  return 0;
 }
