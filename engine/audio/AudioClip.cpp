@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <chrono>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 
@@ -12,6 +14,25 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
       data_(std::move(data)) {
   frames_ = static_cast<int64_t>(data_.size()) / channels_;
   data_.resize(static_cast<size_t>(frames_ * channels_));
+}
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, int64_t frames,
+                     std::shared_future<std::vector<float>> pcm)
+    : name_(std::move(name)),
+      channels_(channels == 2 ? 2 : 1),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      frames_(frames > 0 ? frames : 0),
+      pending_(std::move(pcm)) {}
+
+AudioClip::~AudioClip() {
+  // A render left to the first read is not worth running now.
+  if (pending_.valid() &&
+      pending_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    pending_.wait();
+}
+
+const std::vector<float>& AudioClip::data() const {
+  return pending_.valid() ? pending_.get() : data_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(Runtime& runtime, std::string_view name) {
@@ -35,7 +56,7 @@ float AudioClip::length() const {
 float AudioClip::Value(int64_t frame, int channel) const {
   if (frame < 0 || frame >= frames_) return 0.0f;
   const int c = channel < channels_ ? channel : channels_ - 1;
-  return data_[static_cast<size_t>(frame * channels_ + c)];
+  return data()[static_cast<size_t>(frame * channels_ + c)];
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // missing or damaged clip logs an engine error and gives an empty clip that plays silence,
 // so sound never stops the game. Clips are shared and never change once made.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +23,13 @@ class AudioClip {
  public:
   /// `data` is interleaved by channel: `channels` values per sample frame.
   AudioClip(std::string name, int channels, int sampleRate, std::vector<float> data);
+  /// A clip whose `frames` sample frames are still being made; reading them waits for `pcm`.
+  AudioClip(std::string name, int channels, int sampleRate, int64_t frames,
+            std::shared_future<std::vector<float>> pcm);
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  /// Waits for samples still being made.
+  ~AudioClip();
 
   /// The clip named `name` from the content (cached per runtime after the first load).
   static std::shared_ptr<AudioClip> Load(Runtime& runtime, std::string_view name);
@@ -40,8 +48,8 @@ class AudioClip {
   int channels() const { return channels_; }
   /// Length in sample frames (one value per channel each).
   int64_t samples() const { return frames_; }
-  /// The interleaved PCM values.
-  const std::vector<float>& data() const { return data_; }
+  /// The interleaved PCM values (waits for them if they are still being made).
+  const std::vector<float>& data() const;
   bool empty() const { return frames_ == 0; }
   /// True for a clip made by Named() that still waits to be loaded.
   bool unresolved() const { return unresolved_; }
@@ -55,6 +63,8 @@ class AudioClip {
   int sampleRate_ = 44100;
   int64_t frames_ = 0;
   std::vector<float> data_;
+  // Set while the samples are made elsewhere; get() on it is safe from any thread.
+  std::shared_future<std::vector<float>> pending_;
   bool unresolved_ = false;
 };
 

@@ -55,7 +55,7 @@ std::shared_ptr<AudioClip> AudioClipLibrary::LoadFromContent(const std::string& 
     error = description.string() + ": not valid JSON";
     return nullptr;
   }
-  auto clip = Synthesizer::Render(json, name, error);
+  auto clip = Synthesizer::RenderLater(json, name, error);
   if (!clip) error = description.string() + error;
   return clip;
 }

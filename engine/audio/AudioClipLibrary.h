@@ -2,8 +2,8 @@
 // Finds clips by name in the content folder and keeps each one after its first load.
 //
 // A name is looked up as content/audio/<name>.wav, then content/audio/<name>.json (a
-// synthesizer description, rendered once). A name that is missing, damaged or not a plain
-// name (no folders, no leading dot) logs one engine error and yields an empty clip.
+// synthesizer description, rendered once on a worker thread). A name that is missing, damaged or
+// not a plain name (no folders, no leading dot) logs one engine error and yields an empty clip.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -31,6 +32,22 @@ struct Bus {
   const SynthInstrument* instrument = nullptr;
   std::vector<NoteEvent> events;
 };
+
+}  // namespace
+
+// Everything the render needs, read and checked up front so the render itself cannot fail.
+struct Synthesizer::Score {
+  std::map<std::string, SynthInstrument> instruments;
+  std::map<std::string, Bus> buses;
+  double secondsPerBeat = 0.5;
+  double peak = 0.8;
+  int rate = 44100;
+  size_t frames = 0;
+  size_t channels = 1;
+  bool normalize = true;
+};
+
+namespace {
 
 std::string At(const std::string& place, const std::string& problem) {
   return " at " + place + ": " + problem;
@@ -91,8 +108,9 @@ std::optional<double> Number(const nlohmann::json& d, const char* key, double fa
 
 }  // namespace
 
-std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& d, std::string name,
-                                               std::string& error) {
+std::shared_ptr<const Synthesizer::Score> Synthesizer::Read(const nlohmann::json& d,
+                                                            std::string& error) {
+  auto score = std::make_shared<Score>();
   if (!d.is_object()) {
     error = ": expected a description { \"tempo\": ..., \"instruments\": ..., \"tracks\": ... }";
     return nullptr;
@@ -127,7 +145,7 @@ std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& d, std::str
   }
   const double secondsPerBeat = 60.0 / *tempo;
 
-  std::map<std::string, SynthInstrument> instruments;
+  std::map<std::string, SynthInstrument>& instruments = score->instruments;
   if (!d.contains("instruments") || !d["instruments"].is_object()) {
     error = At("/instruments", "expected { \"name\": { \"wave\": ... }, ... }");
     return nullptr;
@@ -156,7 +174,7 @@ std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& d, std::str
     return nullptr;
   }
 
-  std::map<std::string, Bus> buses;
+  std::map<std::string, Bus>& buses = score->buses;
   double endBeat = 0.0;
   size_t noteCount = 0;
   for (size_t t = 0; t < d["tracks"].size(); ++t) {
@@ -256,8 +274,22 @@ std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& d, std::str
     error = At(tailValue ? "/length" : "/tail", "expected seconds (at most 600)");
     return nullptr;
   }
-  const auto frames = static_cast<size_t>(std::ceil(*lengthValue * rate));
-  const size_t channels = stereo ? 2 : 1;
+  score->secondsPerBeat = secondsPerBeat;
+  score->peak = *peak;
+  score->rate = rate;
+  score->frames = static_cast<size_t>(std::ceil(*lengthValue * rate));
+  score->channels = stereo ? 2 : 1;
+  score->normalize = !d.contains("normalize") || d["normalize"] != false;
+  return score;
+}
+
+std::vector<float> Synthesizer::Mix(const Score& score) {
+  const auto& buses = score.buses;
+  const double secondsPerBeat = score.secondsPerBeat;
+  const int rate = score.rate;
+  const size_t frames = score.frames;
+  const size_t channels = score.channels;
+  const bool stereo = channels == 2;
   std::vector<float> mix(frames * channels, 0.0f);
   std::vector<const Bus*> order;
   for (const auto& [key, b] : buses) order.push_back(&b);
@@ -323,15 +355,38 @@ std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& d, std::str
     }
   }
 
-  const bool normalize = !d.contains("normalize") || d["normalize"] != false;
+  const bool normalize = score.normalize;
   float loudest = 0.0f;
   for (float v : mix) loudest = std::max(loudest, std::abs(v));
   if (loudest > 0.0f && (normalize || loudest > 1.0f)) {
-    const float scale = (normalize ? static_cast<float>(*peak) : 1.0f) / loudest;
+    const float scale = (normalize ? static_cast<float>(score.peak) : 1.0f) / loudest;
     for (float& v : mix) v *= scale;
   }
-  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(channels), rate,
-                                     std::move(mix));
+  return mix;
+}
+
+std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& description, std::string name,
+                                               std::string& error) {
+  const auto score = Read(description, error);
+  if (!score) return nullptr;
+  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(score->channels),
+                                     score->rate, Mix(*score));
+}
+
+std::shared_ptr<AudioClip> Synthesizer::RenderLater(const nlohmann::json& description,
+                                                    std::string name, std::string& error) {
+  auto score = Read(description, error);
+  if (!score) return nullptr;
+  std::shared_future<std::vector<float>> pcm;
+  try {
+    pcm = std::async(std::launch::async, [score] { return Mix(*score); }).share();
+  } catch (const std::system_error&) {
+    // No thread to be had: the first use of the samples renders them.
+    pcm = std::async(std::launch::deferred, [score] { return Mix(*score); }).share();
+  }
+  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(score->channels),
+                                     score->rate, static_cast<int64_t>(score->frames),
+                                     std::move(pcm));
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -29,6 +30,15 @@ class Synthesizer {
   /// The rendered clip, or nullptr with `error` set to " at <place>: problem".
   static std::shared_ptr<AudioClip> Render(const nlohmann::json& description, std::string name,
                                            std::string& error);
+  /// Checks the description at once and renders on a worker thread: the clip knows its
+  /// length now, and its first read of samples waits for the same samples Render() gives.
+  static std::shared_ptr<AudioClip> RenderLater(const nlohmann::json& description, std::string name,
+                                                std::string& error);
+
+ private:
+  struct Score;
+  static std::shared_ptr<const Score> Read(const nlohmann::json& description, std::string& error);
+  static std::vector<float> Mix(const Score& score);
 };
 
 }  // namespace engine

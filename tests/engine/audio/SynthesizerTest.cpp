@@ -143,6 +143,44 @@ TEST(SynthesizerTest, BadDescriptionsSayWhereAndWhat) {
   }
 }
 
+TEST(SynthesizerTest, ALoadedSongKnowsItsLengthAtOnceAndRendersTheSameSamples) {
+  Runtime runtime;
+  LogCapture log;
+  auto song = AudioClip::Load(runtime, "Song1");
+  // Read before any sample is touched: these come from the description alone.
+  const int64_t frames = song->samples();
+  const float length = song->length();
+  const int channels = song->channels();
+  const int rate = song->sampleRate();
+
+  std::ifstream in(runtime.GetSystem<AudioSystem>().library().audioDir() / "Song1.json");
+  std::string error;
+  auto direct = Synthesizer::Render(nlohmann::json::parse(in), "Song1", error);
+  ASSERT_TRUE(direct) << error;
+  EXPECT_EQ(frames, direct->samples());
+  EXPECT_FLOAT_EQ(length, direct->length());
+  EXPECT_EQ(channels, direct->channels());
+  EXPECT_EQ(rate, direct->sampleRate());
+  EXPECT_EQ(song->data(), direct->data());
+  EXPECT_EQ(song->Value(frames / 2, 1), direct->Value(frames / 2, 1));
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(SynthesizerTest, RenderLaterChecksAtOnceAndMayBeDroppedWhileRendering) {
+  std::string error;
+  EXPECT_EQ(Synthesizer::RenderLater(Beep("C4 Q4"), "bad", error), nullptr);
+  EXPECT_NE(error.find("\"Q4\" is not a note"), std::string::npos) << error;
+
+  error.clear();
+  auto later = Synthesizer::RenderLater(Beep("C4 E4 G4 ."), "tune", error);
+  auto now = Synthesizer::Render(Beep("C4 E4 G4 ."), "tune", error);
+  ASSERT_TRUE(later && now) << error;
+  EXPECT_EQ(later->samples(), now->samples());
+  EXPECT_EQ(later->data(), now->data());
+  // Dropped before anything reads it: the clip waits for its worker before it goes.
+  for (int i = 0; i < 4; ++i) Synthesizer::RenderLater(Beep("C4 E4 G4 . C5 - - ."), "x", error);
+}
+
 TEST(SynthesizerTest, DamagedContentFileGivesSilenceAndNamesTheFile) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("kestrel-synth-damaged-" + std::to_string(::getpid()));
