@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     started = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startedNs));
   for (int length : options.lengths)
     for (int i = 0; i < options.runs; ++i) {
-      kestrel::bench::TrackSpec spec{length, options.frames, !noCharacter};
-      const auto result = TrackRun::Play(spec, started);
+      kestrel::bench::TrackSetup setup{length, options.frames, !noCharacter};
+      const auto result = TrackRun::Play(setup, started);
       std::printf("%s\n", result.KeyValueLine().c_str());
       std::fflush(stdout);
       started = std::chrono::steady_clock::now();

@@ -14,16 +14,16 @@ double Ms(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
-TrackRunResult TrackRun::Play(const TrackSpec& spec,
+TrackRunResult TrackRun::Play(const TrackSetup& setup,
                               std::chrono::steady_clock::time_point started) {
   using Clock = std::chrono::steady_clock;
   TrackRunResult result;
-  result.spec = spec;
-  result.objects = TrackScene::ObjectCount(spec);
+  result.setup = setup;
+  result.objects = TrackScene::ObjectCount(setup);
 
   engine::Runtime runtime;
   const auto buildStart = Clock::now();
-  TrackRunner* runner = TrackScene::Build(runtime, spec);
+  TrackRunner* runner = TrackScene::Build(runtime, setup);
   const auto built = Clock::now();
   result.buildMs = Ms(built - buildStart);
 
@@ -32,9 +32,9 @@ TrackRunResult TrackRun::Play(const TrackSpec& spec,
   runtime.Frame(kStep);
   const auto firstFrame = Clock::now();
   result.firstFrameMs = Ms(firstFrame - started);
-  for (int frame = 0; frame < spec.frames; ++frame) runtime.Frame(kStep);
+  for (int frame = 0; frame < setup.frames; ++frame) runtime.Frame(kStep);
   const auto played = Clock::now();
-  result.usPerFrame = Ms(played - firstFrame) * 1000.0 / spec.frames;
+  result.usPerFrame = Ms(played - firstFrame) * 1000.0 / setup.frames;
 
   result.maxRssKb = ChildProcess::SelfMaxRssKb();
   if (runner) {

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "bench/track/TrackRunResult.h"
-#include "bench/track/TrackSpec.h"
+#include "bench/track/TrackSetup.h"
 
 namespace kestrel::bench {
 
@@ -13,7 +13,7 @@ class TrackRun {
   static constexpr float kStep = 1.0f / 60.0f;
 
   /// `started` is when the process began (the first frame's time counts from there).
-  static TrackRunResult Play(const TrackSpec& spec, std::chrono::steady_clock::time_point started);
+  static TrackRunResult Play(const TrackSetup& setup, std::chrono::steady_clock::time_point started);
 };
 
 }  // namespace kestrel::bench

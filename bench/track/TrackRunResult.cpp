@@ -24,7 +24,7 @@ bool TrackRunResult::SameEndState(const TrackRunResult& other) const {
 }
 
 std::string TrackRunResult::EndState() const {
-  if (!spec.character) return "no character";
+  if (!setup.character) return "no character";
   return Format("pickups %d, obstacle_hits %d, jumps %d, final z %.2f", pickups, obstacleHits,
                 jumps, double(finalZ));
 }
@@ -33,7 +33,7 @@ std::string TrackRunResult::HumanLine() const {
   return Format(
       "L=%-6d %s %d frames: %7.3f us/frame, build %8.2f ms, first frame %8.2f ms, "
       "max RSS %6.1f MB | %s",
-      spec.length, spec.character ? "         " : "(no char)", spec.frames, usPerFrame, buildMs,
+      setup.length, setup.character ? "         " : "(no char)", setup.frames, usPerFrame, buildMs,
       firstFrameMs, double(maxRssKb) / 1024.0, EndState().c_str());
 }
 
@@ -42,7 +42,7 @@ std::string TrackRunResult::KeyValueLine() const {
       "%s length=%d frames=%d character=%d objects=%zu build_ms=%.4f "
       "first_frame_ms=%.4f us_per_frame=%.5f max_rss_kb=%ld pickups=%d "
       "obstacle_hits=%d jumps=%d final_z=%.4f",
-      kLinePrefix, spec.length, spec.frames, spec.character ? 1 : 0, objects, buildMs, firstFrameMs,
+      kLinePrefix, setup.length, setup.frames, setup.character ? 1 : 0, objects, buildMs, firstFrameMs,
       usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ));
 }
 
@@ -57,9 +57,9 @@ std::optional<TrackRunResult> TrackRunResult::FromKeyValueLine(const std::string
   }
   try {
     TrackRunResult r;
-    r.spec.length = std::stoi(values.at("length"));
-    r.spec.frames = std::stoi(values.at("frames"));
-    r.spec.character = values.at("character") == "1";
+    r.setup.length = std::stoi(values.at("length"));
+    r.setup.frames = std::stoi(values.at("frames"));
+    r.setup.character = values.at("character") == "1";
     r.objects = std::stoul(values.at("objects"));
     r.buildMs = std::stod(values.at("build_ms"));
     r.firstFrameMs = std::stod(values.at("first_frame_ms"));

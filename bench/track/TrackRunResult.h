@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "bench/track/TrackSpec.h"
+#include "bench/track/TrackSetup.h"
 
 namespace kestrel::bench {
 
 struct TrackRunResult {
-  TrackSpec spec;
+  TrackSetup setup;
   size_t objects = 0;
   /// Making the scene's objects and components, milliseconds.
   double buildMs = 0.0;

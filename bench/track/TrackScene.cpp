@@ -80,9 +80,9 @@ TrackRunner* BuildCharacter(engine::Runtime& runtime) {
 
 }  // namespace
 
-TrackRunner* TrackScene::Build(engine::Runtime& runtime, const TrackSpec& spec) {
-  BuildTrack(runtime, spec.length);
-  TrackRunner* runner = spec.character ? BuildCharacter(runtime) : nullptr;
+TrackRunner* TrackScene::Build(engine::Runtime& runtime, const TrackSetup& setup) {
+  BuildTrack(runtime, setup.length);
+  TrackRunner* runner = setup.character ? BuildCharacter(runtime) : nullptr;
 
   engine::Object& camera = Placed(runtime, "Camera", glm::vec3(0.0f, 3.5f, -6.0f));
   camera.SetTag("MainCamera");
@@ -98,9 +98,9 @@ TrackRunner* TrackScene::Build(engine::Runtime& runtime, const TrackSpec& spec) 
   return runner;
 }
 
-size_t TrackScene::ObjectCount(const TrackSpec& spec) {
-  const int track = GroundTiles(spec.length) + Obstacles(spec.length) + Coins(spec.length);
-  return size_t(track) + (spec.character ? 1 : 0) + 1 + kSpinners;
+size_t TrackScene::ObjectCount(const TrackSetup& setup) {
+  const int track = GroundTiles(setup.length) + Obstacles(setup.length) + Coins(setup.length);
+  return size_t(track) + (setup.character ? 1 : 0) + 1 + kSpinners;
 }
 
 }  // namespace kestrel::bench

@@ -5,7 +5,7 @@
 // beside it, the character at the start and a camera following it.
 #include <cstddef>
 
-#include "bench/track/TrackSpec.h"
+#include "bench/track/TrackSetup.h"
 #include "engine/core/Runtime.h"
 
 namespace kestrel::bench {
@@ -19,9 +19,9 @@ class TrackScene {
   static constexpr int kSpinners = 50;
 
   /// Builds the scene; the character's runner (nullptr without a character).
-  static TrackRunner* Build(engine::Runtime& runtime, const TrackSpec& spec);
-  /// Objects the scene of `spec` holds.
-  static size_t ObjectCount(const TrackSpec& spec);
+  static TrackRunner* Build(engine::Runtime& runtime, const TrackSetup& setup);
+  /// Objects the scene of `setup` holds.
+  static size_t ObjectCount(const TrackSetup& setup);
 };
 
 }  // namespace kestrel::bench

@@ -10,8 +10,8 @@
 namespace kestrel::bench {
 namespace {
 
-std::string Label(const TrackSpec& spec) {
-  return spec.character ? "track L=" + std::to_string(spec.length)
+std::string Label(const TrackSetup& setup) {
+  return setup.character ? "track L=" + std::to_string(setup.length)
                         : "track baseline (L=0, no character)";
 }
 
@@ -28,23 +28,23 @@ void PrintRow(const char* figure, const SampleStats& s, int decimals) {
 
 }  // namespace
 
-bool TrackSuite::RunChild(const TrackSpec& spec, TrackRunResult& result) {
+bool TrackSuite::RunChild(const TrackSetup& setup, TrackRunResult& result) {
   const auto started = std::chrono::steady_clock::now().time_since_epoch();
   std::vector<std::string> argv = {
       ChildProcess::SelfPath(),
       "--child",
       "--length",
-      std::to_string(spec.length),
+      std::to_string(setup.length),
       "--frames",
-      std::to_string(spec.frames),
+      std::to_string(setup.frames),
       "--runs",
       "1",
       "--started-ns",
       std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(started).count())};
-  if (!spec.character) argv.push_back("--no-character");
+  if (!setup.character) argv.push_back("--no-character");
   const auto child = ChildProcess::Run(argv, /*captureOutput=*/true);
   if (!child.started || child.exitCode != 0) {
-    std::fprintf(stderr, "track_workload: the run of %s failed (exit %d)\n", Label(spec).c_str(),
+    std::fprintf(stderr, "track_workload: the run of %s failed (exit %d)\n", Label(setup).c_str(),
                  child.exitCode);
     return false;
   }
@@ -57,18 +57,18 @@ bool TrackSuite::RunChild(const TrackSpec& spec, TrackRunResult& result) {
       result.maxRssKb = std::max(result.maxRssKb, child.maxRssKb);
       return true;
     }
-  std::fprintf(stderr, "track_workload: no result from the run of %s\n", Label(spec).c_str());
+  std::fprintf(stderr, "track_workload: no result from the run of %s\n", Label(setup).c_str());
   return false;
 }
 
-void TrackSuite::Summarise(const TrackSpec& spec, const std::vector<TrackRunResult>& runs,
+void TrackSuite::Summarise(const TrackSetup& setup, const std::vector<TrackRunResult>& runs,
                            const ResultsFile& results) {
   const auto us = Stat(runs, [](const TrackRunResult& r) { return r.usPerFrame; });
   const auto build = Stat(runs, [](const TrackRunResult& r) { return r.buildMs; });
   const auto first = Stat(runs, [](const TrackRunResult& r) { return r.firstFrameMs; });
   const auto rss = Stat(runs, [](const TrackRunResult& r) { return r.maxRssKb / 1024.0; });
-  std::printf("\n%s, %zu objects, %d runs of %d frames\n", Label(spec).c_str(),
-              runs.front().objects, int(runs.size()), spec.frames);
+  std::printf("\n%s, %zu objects, %d runs of %d frames\n", Label(setup).c_str(),
+              runs.front().objects, int(runs.size()), setup.frames);
   std::printf("  %-22s %10s %10s %10s\n", "figure", "min", "median", "max");
   PrintRow("us per frame", us, 3);
   PrintRow("scene build ms", build, 2);
@@ -76,7 +76,7 @@ void TrackSuite::Summarise(const TrackSpec& spec, const std::vector<TrackRunResu
   PrintRow("max RSS MB", rss, 1);
   std::printf("  end state: %s\n\n", runs.front().EndState().c_str());
 
-  const std::string label = Label(spec);
+  const std::string label = Label(setup);
   const std::string n = std::to_string(runs.size());
   auto range = [](const SampleStats& s, int decimals, const std::string& unit) {
     return ResultsFile::Number(s.median, decimals, unit) + " (min " +
@@ -87,28 +87,28 @@ void TrackSuite::Summarise(const TrackSpec& spec, const std::vector<TrackRunResu
   results.Add(label + ": scene build, median of " + n, range(build, 2, "ms"));
   results.Add(label + ": process start to first frame, median of " + n, range(first, 2, "ms"));
   results.Add(label + ": max RSS, median of " + n, range(rss, 1, "MB"));
-  if (spec.character) results.Add(label + ": end state", runs.front().EndState());
+  if (setup.character) results.Add(label + ": end state", runs.front().EndState());
 }
 
 bool TrackSuite::Run(const Options& options, const ResultsFile& results) {
-  std::vector<TrackSpec> specs;
+  std::vector<TrackSetup> specs;
   if (options.baseline) specs.push_back({0, options.frames, false});
   for (int length : options.lengths) specs.push_back({length, options.frames, true});
 
   bool ok = true;
   std::vector<std::vector<TrackRunResult>> all;
-  for (const auto& spec : specs) {
+  for (const auto& setup : specs) {
     std::vector<TrackRunResult> runs;
     for (int i = 0; i < options.runs; ++i) {
       TrackRunResult r;
-      if (!RunChild(spec, r)) {
+      if (!RunChild(setup, r)) {
         ok = false;
         break;
       }
       std::printf("%s\n", r.HumanLine().c_str());
       std::fflush(stdout);
       if (!runs.empty() && !r.SameEndState(runs.front())) {
-        std::fprintf(stderr, "track_workload: runs of L=%d end differently\n", spec.length);
+        std::fprintf(stderr, "track_workload: runs of L=%d end differently\n", setup.length);
         ok = false;
       }
       runs.push_back(r);
@@ -131,12 +131,12 @@ bool TrackSuite::Run(const Options& options, const ResultsFile& results) {
     }
     if (!all[i].front().SameEndState(*reference)) {
       std::fprintf(stderr, "track_workload: the end state of L=%d (%s) differs from L=%d (%s)\n",
-                   specs[i].length, all[i].front().EndState().c_str(), reference->spec.length,
+                   specs[i].length, all[i].front().EndState().c_str(), reference->setup.length,
                    reference->EndState().c_str());
       ok = false;
     }
     results.Add("track L=" + std::to_string(specs[i].length) +
-                    " vs L=" + std::to_string(reference->spec.length) + ": time per frame ratio",
+                    " vs L=" + std::to_string(reference->setup.length) + ": time per frame ratio",
                 ResultsFile::Number(referenceUs > 0.0 ? us / referenceUs : 0.0, 2, "x"));
   }
   return ok;

@@ -6,7 +6,7 @@
 
 #include "bench/common/ResultsFile.h"
 #include "bench/track/TrackRunResult.h"
-#include "bench/track/TrackSpec.h"
+#include "bench/track/TrackSetup.h"
 
 namespace kestrel::bench {
 
@@ -25,9 +25,9 @@ class TrackSuite {
   static bool Run(const Options& options, const ResultsFile& results);
 
  private:
-  /// Runs `spec` once in a child process of this program.
-  static bool RunChild(const TrackSpec& spec, TrackRunResult& result);
-  static void Summarise(const TrackSpec& spec, const std::vector<TrackRunResult>& runs,
+  /// Runs `setup` once in a child process of this program.
+  static bool RunChild(const TrackSetup& setup, TrackRunResult& result);
+  static void Summarise(const TrackSetup& setup, const std::vector<TrackRunResult>& runs,
                         const ResultsFile& results);
 };
 

@@ -375,15 +375,15 @@ Object& Runtime::Instantiate(const Object& original, const glm::vec3& position,
 Object* Runtime::InstantiatePrefab(const std::string& prefab, Object* parent) {
   SceneLoader loader(sceneList_.prefabDir());
   std::string error;
-  auto spec = loader.LoadPrefab(prefab, error);
-  if (!spec) {
+  auto desc = loader.LoadPrefab(prefab, error);
+  if (!desc) {
     Log::EngineError(error);
     return nullptr;
   }
   std::vector<std::pair<Component*, const void*>> pending;
   std::unordered_map<std::string, std::shared_ptr<Object>> ids;
   Scene* scene = parent ? parent->scene_ : activeScene_.get();
-  auto root = BuildObject(*spec, parent, scene, pending, ids);
+  auto root = BuildObject(*desc, parent, scene, pending, ids);
   IdResolver resolver(ids);
   for (auto& [component, specPtr] : pending) {
     const auto& cs = *static_cast<const ComponentSpec*>(specPtr);
@@ -637,27 +637,27 @@ bool Runtime::LoadSceneData(std::shared_ptr<SceneData> data, int buildIndex) {
 }
 
 std::shared_ptr<Object> Runtime::BuildObject(
-    const ObjectSpec& spec, Object* parent, Scene* scene,
+    const ObjectSpec& desc, Object* parent, Scene* scene,
     std::vector<std::pair<Component*, const void*>>& pending,
     std::unordered_map<std::string, std::shared_ptr<Object>>& ids) {
-  auto object = std::make_shared<Object>(*this, spec.name);
-  object->tag_ = spec.tag;
-  object->layer_ = spec.layer;
-  object->activeSelf_ = spec.active;
+  auto object = std::make_shared<Object>(*this, desc.name);
+  object->tag_ = desc.tag;
+  object->layer_ = desc.layer;
+  object->activeSelf_ = desc.active;
   object->parent_ = parent;
   object->scene_ = scene;
-  object->transform_.localPosition_ = spec.position;
-  object->transform_.localRotation_ = Transform::QuatFromEuler(spec.rotation);
-  object->transform_.localScale_ = spec.scale;
-  if (!spec.id.empty()) ids[spec.id] = object;
-  for (const auto& cs : spec.components) {
+  object->transform_.localPosition_ = desc.position;
+  object->transform_.localRotation_ = Transform::QuatFromEuler(desc.rotation);
+  object->transform_.localScale_ = desc.scale;
+  if (!desc.id.empty()) ids[desc.id] = object;
+  for (const auto& cs : desc.components) {
     auto c = cs.type->create();
     c->object_ = object.get();
     c->enabled_ = cs.enabled;
     pending.emplace_back(c.get(), &cs);
     object->components_.push_back(std::move(c));
   }
-  for (const auto& child : spec.children)
+  for (const auto& child : desc.children)
     object->children_.push_back(BuildObject(child, object.get(), scene, pending, ids));
   return object;
 }
@@ -667,8 +667,8 @@ bool Runtime::BuildScene(const SceneData& data, int buildIndex) {
   scene->settings_ = data.settings;
   std::vector<std::pair<Component*, const void*>> pending;
   std::unordered_map<std::string, std::shared_ptr<Object>> ids;
-  for (const auto& spec : data.roots)
-    scene->roots_.push_back(BuildObject(spec, nullptr, scene.get(), pending, ids));
+  for (const auto& desc : data.roots)
+    scene->roots_.push_back(BuildObject(desc, nullptr, scene.get(), pending, ids));
 
   // Field values are set before any step runs; a bad value fails the whole scene.
   IdResolver resolver(ids);

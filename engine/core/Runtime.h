@@ -158,7 +158,7 @@ class Runtime {
   // Scenes
   std::shared_ptr<SceneData> ReadScene(const std::string& name, std::string& error);
   bool BuildScene(const SceneData& data, int buildIndex);
-  std::shared_ptr<Object> BuildObject(const ObjectSpec& spec, Object* parent, Scene* scene,
+  std::shared_ptr<Object> BuildObject(const ObjectSpec& desc, Object* parent, Scene* scene,
                                       std::vector<std::pair<Component*, const void*>>& pending,
                                       std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
   void PollLoads();

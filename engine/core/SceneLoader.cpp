@@ -194,17 +194,17 @@ bool SceneLoader::ParseObjectList(const nlohmann::json& list, const std::string&
           error = Where(file, p + "/at/" + std::to_string(k)) + ": expected [x, y, z]";
           return false;
         }
-        ObjectSpec spec;
-        if (!ParseObject(single, p, file, spec, error, depth)) return false;
-        spec.position = pos;
-        if (!spec.id.empty()) spec.id += "#" + std::to_string(k);
-        out.push_back(std::move(spec));
+        ObjectSpec desc;
+        if (!ParseObject(single, p, file, desc, error, depth)) return false;
+        desc.position = pos;
+        if (!desc.id.empty()) desc.id += "#" + std::to_string(k);
+        out.push_back(std::move(desc));
       }
       continue;
     }
-    ObjectSpec spec;
-    if (!ParseObject(item, p, file, spec, error, depth)) return false;
-    out.push_back(std::move(spec));
+    ObjectSpec desc;
+    if (!ParseObject(item, p, file, desc, error, depth)) return false;
+    out.push_back(std::move(desc));
   }
   return true;
 }
@@ -325,10 +325,10 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
 }
 
 std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std::string& error) {
-  ObjectSpec spec;
+  ObjectSpec desc;
   nlohmann::json ref = {{"prefab", prefab}};
-  if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", spec, error, 0)) return std::nullopt;
-  return spec;
+  if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", desc, error, 0)) return std::nullopt;
+  return desc;
 }
 
 bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& pointer,
@@ -359,23 +359,23 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
   }
   const nlohmann::json& body = cached->second;
   const std::string prefabFile = (prefabDir_ / (name + ".json")).string();
-  ObjectSpec spec;
-  if (!ParseObject(body, "", prefabFile, spec, error, depth + 1)) return false;
+  ObjectSpec desc;
+  if (!ParseObject(body, "", prefabFile, desc, error, depth + 1)) return false;
 
   // The instance's own ids and references stay apart from other instances of the prefab.
   std::set<std::string> local;
-  CollectIds(spec, local);
-  const std::string rootOld = spec.id;
+  CollectIds(desc, local);
+  const std::string rootOld = desc.id;
   std::string rootNew;
   if (j.contains("id") && j["id"].is_string())
     rootNew = j["id"].get<std::string>();
   else
     rootNew = "#" + name + "-" + std::to_string(++instanceCounter_);
-  ScopeIds(spec, local, rootOld, rootNew, rootNew + "/", true);
+  ScopeIds(desc, local, rootOld, rootNew, rootNew + "/", true);
   if (!(j.contains("id") && j["id"].is_string()) && rootOld.empty() && local.empty())
-    spec.id.clear();  // nothing refers to it, keep the id space clean
+    desc.id.clear();  // nothing refers to it, keep the id space clean
 
-  if (!ApplyPlacement(j, pointer, file, spec, error)) return false;
+  if (!ApplyPlacement(j, pointer, file, desc, error)) return false;
   if (j.contains("override")) {
     const auto& ov = j["override"];
     if (!ov.is_object()) {
@@ -385,7 +385,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
     for (const auto& [typeName, fields] : ov.items()) {
       const std::string p = pointer + "/override/" + EscapePointer(typeName);
       ComponentSpec* target = nullptr;
-      for (auto& c : spec.components)
+      for (auto& c : desc.components)
         if (c.type->name == typeName) {
           target = &c;
           break;
@@ -424,16 +424,16 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
       ComponentSpec c;
       if (!ParseComponent(list[i], pointer + "/components/" + std::to_string(i), file, c, error))
         return false;
-      spec.components.push_back(std::move(c));
+      desc.components.push_back(std::move(c));
     }
   }
   if (j.contains("children") &&
-      !ParseObjectList(j["children"], pointer + "/children", file, spec.children, error,
+      !ParseObjectList(j["children"], pointer + "/children", file, desc.children, error,
                        depth + 1))
     return false;
-  spec.pointer = pointer;
-  spec.file = file;
-  out = std::move(spec);
+  desc.pointer = pointer;
+  desc.file = file;
+  out = std::move(desc);
   return true;
 }
 
@@ -482,14 +482,14 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
       }
       nlohmann::json cell = cells[key];
       if (cell.is_string()) cell = {{"prefab", cell.get<std::string>()}};
-      ObjectSpec spec;
-      if (!ParseObject(cell, p + "/cells/" + EscapePointer(key), file, spec, error, depth + 1))
+      ObjectSpec desc;
+      if (!ParseObject(cell, p + "/cells/" + EscapePointer(key), file, desc, error, depth + 1))
         return false;
-      spec.position += origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
+      desc.position += origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
                                           step.z * static_cast<float>(r));
-      if (!spec.id.empty() && spec.id[0] != '#')
-        spec.id += "@" + std::to_string(r) + "," + std::to_string(c);
-      out.push_back(std::move(spec));
+      if (!desc.id.empty() && desc.id[0] != '#')
+        desc.id += "@" + std::to_string(r) + "," + std::to_string(c);
+      out.push_back(std::move(desc));
     }
   }
   return true;

@@ -2,7 +2,7 @@
 // What one run of the track workload builds and plays.
 namespace kestrel::bench {
 
-struct TrackSpec {
+struct TrackSetup {
   /// Track length along +z (units); 0 makes no ground, obstacles or coins.
   int length = 1000;
   /// Frames measured at the fixed step, after the first frame.
