@@ -48,6 +48,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec2 vParams;
 out vec4 vShadowPos;
+flat out vec4 vUvRange;  // min xy, max zw
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -62,6 +63,9 @@ void main() {
   vWorldPos = world.xyz;
   vNormal = n;
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
+  // Mesh coordinates lie in 0..1, so this is every value the surface itself can have.
+  vec2 farCorner = aUvTransform.xy + aUvTransform.zw;
+  vUvRange = vec4(min(aUvTransform.xy, farCorner), max(aUvTransform.xy, farCorner));
   vColor = aColor;
   vParams = aParams.xy;
   vShadowPos = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
@@ -76,6 +80,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vParams;
 in vec4 vShadowPos;
+flat in vec4 vUvRange;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -106,7 +111,12 @@ float Lightness(float distance) {
 }
 
 void main() {
-  vec4 texel = texture(uTexture, vUv);
+  // Shading runs in blocks of pixels, some of them beside the triangle. Next to where a
+  // surface seen edge-on meets the horizon, their interpolated coordinates run off toward
+  // infinity, and a software anisotropic filter walks every texel between the block's
+  // coordinates: seconds for one frame. Kept to the surface's own range they cost nothing,
+  // and the pixels of the surface see no change.
+  vec4 texel = texture(uTexture, clamp(vUv, vUvRange.xy, vUvRange.zw));
   // The texture's alpha says where the material colour tints; elsewhere it stays white.
   vec3 albedo = ToLinear(texel.rgb * mix(vec3(1.0), vColor.rgb, texel.a));
   vec3 n = normalize(vNormal);

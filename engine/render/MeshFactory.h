@@ -9,6 +9,8 @@
 //   torus     ring of radius 0.4 around y, tube radius 0.1
 //   plane     10 x 10 on x/z facing +y, texture u along x and v along z
 //   quad      1 x 1 on x/y facing -z (toward a camera looking along +z)
+//
+// Texture coordinates lie in 0..1 on every mesh (the lit shader keeps them to that range).
 #include <optional>
 #include <string>
 #include <string_view>

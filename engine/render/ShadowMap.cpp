@@ -60,15 +60,17 @@ glm::mat4 ShadowMap::Fit(const ShadowView& view, const glm::vec3& lightDirection
 
   const glm::vec3 l = glm::normalize(lightDirection);
   const glm::vec3 upHint = std::abs(l.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const float reach = radius + 60.0f;  // casters above the slice still throw their shadow
-  glm::mat4 lightView = glm::lookAt(centre - l * reach, centre, upHint);
-  // Whole texels: move the centre in light space to the texel grid.
+  // Turned toward the light about a fixed point, so that where the slice lies in light space
+  // can be rounded to whole texels: then shadow edges do not crawl while the camera moves.
+  const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), l, upHint);
+  const glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
   const float texel = 2.0f * radius / static_cast<float>(mapSize);
-  const glm::vec4 origin = lightView * glm::vec4(centre, 1.0f);
-  const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-  lightView =
-      glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
-  const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, reach + radius);
+  const glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
+  const float reach = radius + 60.0f;  // casters above the slice still throw their shadow
+  const float depth = -c.z;            // of the centre, along the light
+  const glm::mat4 projection =
+      glm::ortho(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius,
+                 depth - reach, depth + radius);
   return projection * lightView;
 }
 

@@ -19,6 +19,6 @@ execute_process(
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the window tests failed (${code}):\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "PASSED[^\n]* 10 tests")
-  message(FATAL_ERROR "expected 10 window tests to pass:\n${out}")
+if(NOT out MATCHES "PASSED[^\n]* 14 tests")
+  message(FATAL_ERROR "expected 14 window tests to pass:\n${out}")
 endif()

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -167,6 +168,106 @@ TEST_P(GlRenderTest, AWindowThatChangesSizeGetsAFrameOfTheNewSize) {
   ASSERT_TRUE(renderer().ReadPixels(image));
   EXPECT_EQ(image.width, window->drawableSize().x);
   EXPECT_EQ(runtime.screenSize(), window->drawableSize());
+}
+
+/// A checker board, unlit, filling the view of a camera looking along +z.
+constexpr const char* kBoard = R"({
+  "settings": {"sky": {"top": [0.2, 0.4, 0.8], "bottom": [0.2, 0.4, 0.8]}},
+  "objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Board", "position": [0, 0, 5], "scale": [8, 8, 1],
+     "components": [{"type": "MeshRenderer", "mesh": "quad", "texture": "checker",
+                     "emission": 1, "castShadows": false}]}
+  ]})";
+
+int LargestDifference(const TextureImage& a, const TextureImage& b) {
+  if (a.rgba.size() != b.rgba.size()) return 256;
+  int largest = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    largest = std::max(largest, std::abs(int{a.rgba[i]} - int{b.rgba[i]}));
+  return largest;
+}
+
+TEST_P(GlRenderTest, ATextureLooksTheSameWhereverItsCoordinatesStart) {
+  rendertest::Build(runtime, kBoard);
+  auto* board = runtime.Find("Board")->GetComponent<MeshRenderer>();
+  auto draw = [&](glm::vec2 offset, glm::vec2 scale) {
+    board->material().mainTextureOffset = offset;
+    board->material().mainTextureScale = scale;
+    runtime.Frame(kDt);
+    TextureImage image;
+    EXPECT_TRUE(renderer().ReadPixels(image));
+    return image;
+  };
+  // Coordinates differ by whole repeats, so the pictures must be the same; mirrored ones too.
+  struct Case {
+    glm::vec2 offset, scale, sameAsOffset;
+  };
+  const Case cases[] = {
+      {{2, -5}, {3, 3}, {0, 0}},
+      {{-40, 17}, {3, 3}, {0, 0}},
+      {{3, 0}, {-3, 3}, {0, 0}},
+      {{-1, 4}, {-3, -3}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << "," << c.offset.y << " scale "
+                                    << c.scale.x << "," << c.scale.y);
+    const TextureImage reference = draw(c.sameAsOffset, c.scale);
+    const TextureImage moved = draw(c.offset, c.scale);
+    EXPECT_LE(LargestDifference(reference, moved), 2);
+    // The board still shows its squares, not one colour stretched over it.
+    int light = 0, dark = 0;
+    for (size_t i = 0; i < reference.rgba.size(); i += 4)
+      (reference.rgba[i] > 215 ? light : dark) += 1;
+    EXPECT_GT(light, static_cast<int>(reference.rgba.size() / 4) / 5);
+    EXPECT_GT(dark, static_cast<int>(reference.rgba.size() / 4) / 5);
+  }
+}
+
+/// Long brick walls whose tops lie just below the eye, so that near the horizon they are
+/// seen edge-on; fog and sky as in the menu.
+constexpr const char* kWallsAtTheHorizon = R"({
+  "settings": {"ambient": [0.42, 0.46, 0.52],
+               "sky": {"top": [0.35, 0.6, 0.95], "bottom": [0.85, 0.9, 0.95]},
+               "fog": {"color": [0.8, 0.87, 0.95], "start": 30, "end": 90}},
+  "objects": [
+    {"name": "Eye", "position": [0.8, 1.05, -3.4],
+     "components": [{"type": "Camera", "fieldOfView": 55}]},
+    {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
+    {"name": "Ground", "position": [0, -0.25, 30], "scale": [3.4, 0.5, 80],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.42, 0.44, 0.5, 1]}]},
+    {"name": "Walls", "children": [
+      {"position": [-1.85, 0.5, 10], "scale": [0.3, 1, 20]},
+      {"position": [-1.85, 0.5, 30], "scale": [0.3, 1, 20]},
+      {"position": [-1.85, 0.51, 50], "scale": [0.3, 1.02, 20]},
+      {"position": [1.85, 0.5, 10], "scale": [0.3, 1, 20]},
+      {"position": [1.85, 0.52, 30], "scale": [0.3, 1.04, 20]},
+      {"position": [1.85, 0.5, 50], "scale": [0.3, 1, 20]}
+    ]}
+  ]})";
+
+TEST_P(GlRenderTest, WallsSeenEdgeOnAtTheHorizonDrawAsUsual) {
+  rendertest::Build(runtime, kWallsAtTheHorizon);
+  for (const auto& wall : runtime.Find("Walls")->children()) {
+    auto* r = wall->AddComponent<MeshRenderer>();
+    r->mesh = "box";
+    r->material().mainTexture = "bricks";
+    r->material().color = glm::vec4(0.8f, 0.72f, 0.62f, 1.0f);
+    r->material().mainTextureScale = glm::vec2(8, 1);
+  }
+  Transform& eye = runtime.Find("Eye")->transform();
+  // From a little below the horizon to a little above it, in small steps: somewhere among
+  // them the blocks of pixels beside the wall tops reach past the horizon.
+  for (float pitch = 3.0f; pitch >= -6.0f; pitch -= 0.25f) {
+    SCOPED_TRACE(pitch);
+    eye.SetEulerAngles({pitch, -12.0f, 0.0f});
+    runtime.Frame(kDt);
+    const glm::ivec3 sky = Pixel(kWidth / 2, kHeight - 2);
+    EXPECT_GT(sky.b, sky.r);
+    const glm::ivec3 ground = Pixel(kWidth / 2, 2);
+    EXPECT_LT(std::abs(ground.r - ground.b), 60);
+  }
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRenderTest, ::testing::Values(false, true),

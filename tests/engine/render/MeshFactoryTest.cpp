@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -51,6 +53,18 @@ TEST(MeshFactoryTest, EveryMeshHasItsSizeAndOutwardTriangles) {
       EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
     }
     EXPECT_EQ(degenerate, 0);
+  }
+}
+
+TEST(MeshFactoryTest, TextureCoordinatesLieWithinOneRepeat) {
+  for (const auto& name : MeshFactory::Names()) {
+    SCOPED_TRACE(name);
+    auto mesh = MeshFactory::Build(name);
+    ASSERT_TRUE(mesh);
+    for (const auto& v : mesh->vertices) {
+      EXPECT_GE(std::min(v.uv.x, v.uv.y), 0.0f);
+      EXPECT_LE(std::max(v.uv.x, v.uv.y), 1.0f);
+    }
   }
 }
 
