@@ -1,5 +1,6 @@
 #include "app/FieldPath.h"
 
+#include "app/ObjectSelector.h"
 #include "app/ValueText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,9 +18,13 @@ int ElementIndex(const std::string& pick) {
   return -1;
 }
 
-bool IsElementPick(const std::string& part) { return ElementIndex(part) >= 0; }
+bool IsElementPick(const std::string& part) {
+  return ElementIndex(part) >= 0;
+}
 
-nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json Vec(const glm::vec3& v) {
+  return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 bool ToVec(const nlohmann::json& j, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
@@ -43,12 +48,8 @@ std::shared_ptr<engine::Object> ScriptRefResolver::Resolve(const nlohmann::json&
     error = "expected an object name or path";
     return nullptr;
   }
-  engine::Object* object = runtime_.FindIncludingHidden(name);
-  if (!object) {
-    error = "no object named \"" + name + "\"";
-    return nullptr;
-  }
-  return object->shared_from_this();
+  engine::Object* object = ObjectSelector::Find(runtime_, name, error);
+  return object ? object->shared_from_this() : nullptr;
 }
 
 bool FieldPath::Parse(std::string_view text, std::string& error) {
@@ -79,15 +80,14 @@ bool FieldPath::Parse(std::string_view text, std::string& error) {
     rest.remove_prefix(dot + 1);
   }
   if (object_.empty() || parts.empty()) {
-    error = "expected OBJECT.Component.field, OBJECT.transform.position or OBJECT.active, got " +
-            text_;
+    error =
+        "expected OBJECT.Component.field, OBJECT.transform.position or OBJECT.active, got " + text_;
     return false;
   }
-  const size_t memberCount =
-      (parts[0] == "active" || parts[0] == "activeInHierarchy" || parts[0] == "name" ||
-       parts[0] == "tag")
-          ? 1
-          : 2;
+  const size_t memberCount = (parts[0] == "active" || parts[0] == "activeInHierarchy" ||
+                              parts[0] == "name" || parts[0] == "tag")
+                                 ? 1
+                                 : 2;
   if (parts.size() < memberCount) {
     error = "\"" + text_ + "\" names no field (expected " + parts[0] + ".<field>)";
     return false;
@@ -104,10 +104,7 @@ bool FieldPath::Parse(std::string_view text, std::string& error) {
 }
 
 engine::Object* FieldPath::FindObject(engine::Runtime& runtime, std::string& error) const {
-  engine::Object* object = runtime.FindIncludingHidden(object_);
-  if (!object) error = "no object named \"" + object_ + "\" in scene \"" +
-                       runtime.activeScene().name() + "\"";
-  return object;
+  return ObjectSelector::Find(runtime, object_, error);
 }
 
 bool FieldPath::ReadWhole(engine::Runtime&, engine::Object& object, nlohmann::json& out,
@@ -132,11 +129,16 @@ bool FieldPath::ReadWhole(engine::Runtime&, engine::Object& object, nlohmann::js
   const std::string& second = members_[1];
   if (first == "transform") {
     const auto& t = object.transform();
-    if (second == "position") out = Vec(t.position());
-    else if (second == "localPosition") out = Vec(t.localPosition());
-    else if (second == "eulerAngles") out = Vec(t.eulerAngles());
-    else if (second == "localEulerAngles") out = Vec(t.localEulerAngles());
-    else if (second == "localScale") out = Vec(t.localScale());
+    if (second == "position")
+      out = Vec(t.position());
+    else if (second == "localPosition")
+      out = Vec(t.localPosition());
+    else if (second == "eulerAngles")
+      out = Vec(t.eulerAngles());
+    else if (second == "localEulerAngles")
+      out = Vec(t.localEulerAngles());
+    else if (second == "localScale")
+      out = Vec(t.localScale());
     else {
       error = "transform has no \"" + second +
               "\" (position, localPosition, eulerAngles, localEulerAngles, localScale)";
@@ -190,11 +192,16 @@ bool FieldPath::WriteWhole(engine::Runtime& runtime, engine::Object& object,
       return false;
     }
     auto& t = object.transform();
-    if (second == "position") t.SetPosition(v);
-    else if (second == "localPosition") t.SetLocalPosition(v);
-    else if (second == "eulerAngles") t.SetEulerAngles(v);
-    else if (second == "localEulerAngles") t.SetLocalEulerAngles(v);
-    else if (second == "localScale") t.SetLocalScale(v);
+    if (second == "position")
+      t.SetPosition(v);
+    else if (second == "localPosition")
+      t.SetLocalPosition(v);
+    else if (second == "eulerAngles")
+      t.SetEulerAngles(v);
+    else if (second == "localEulerAngles")
+      t.SetLocalEulerAngles(v);
+    else if (second == "localScale")
+      t.SetLocalScale(v);
     else {
       error = "transform has no \"" + second + "\"";
       return false;

@@ -4,7 +4,8 @@
 //   OBJECT.transform.position   (also localPosition, eulerAngles, localEulerAngles, localScale)
 //   OBJECT.active               the object's own shown flag (activeInHierarchy: shown in the scene)
 // OBJECT is an object's name (the first found, hidden ones included), a slash path from a
-// root object ("Canvas/LosePanel"), or either in double quotes when it holds dots or spaces.
+// root object ("Canvas/LosePanel"), `@Type` (the first object carrying that component), or
+// a name or path in double quotes when it holds dots or spaces.
 // A trailing .x/.y/.z/.w or .N picks one element of a vector or list.
 #include <nlohmann/json.hpp>
 #include <string>

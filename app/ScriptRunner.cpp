@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/FieldPath.h"
+#include "app/ObjectSelector.h"
 #include "app/ValueText.h"
 #include "app/VirtualTime.h"
 #include "engine/core/Runtime.h"
@@ -63,7 +64,9 @@ ScriptRunner::ScriptRunner(engine::Runtime& runtime, VirtualTime* clock)
   engine::Log::AddSink(this);
 }
 
-ScriptRunner::~ScriptRunner() { engine::Log::RemoveSink(this); }
+ScriptRunner::~ScriptRunner() {
+  engine::Log::RemoveSink(this);
+}
 
 void ScriptRunner::SetHandler(const std::string& command, Handler handler) {
   handlers_[command] = std::move(handler);
@@ -84,12 +87,11 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
   return LoadText(text.str(), file.string(), error);
 }
 
-bool ScriptRunner::LoadText(const std::string& text, const std::string& name,
-                            std::string& error) {
+bool ScriptRunner::LoadText(const std::string& text, const std::string& name, std::string& error) {
   static const std::vector<std::string> kCommands = {
-      "wait", "until", "press", "hold",   "release", "swipe",     "tap",  "click",
-      "focus", "ad",   "clock", "scene",  "expect",  "set",       "call", "pref",
-      "dump",  "screenshot", "quit", "timescale"};
+      "wait",  "until", "press", "hold",       "release", "swipe",    "tap",
+      "click", "focus", "ad",    "clock",      "scene",   "expect",   "set",
+      "call",  "pref",  "dump",  "screenshot", "quit",    "timescale"};
   name_ = name;
   lines_.clear();
   std::istringstream in(text);
@@ -289,10 +291,14 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
   if (cmd == "swipe") {
     if (!need(2, "swipe up|down|left|right")) return false;
     glm::vec2 dir{0.0f};
-    if (w[1] == "up") dir = {0, 1};
-    else if (w[1] == "down") dir = {0, -1};
-    else if (w[1] == "left") dir = {-1, 0};
-    else if (w[1] == "right") dir = {1, 0};
+    if (w[1] == "up")
+      dir = {0, 1};
+    else if (w[1] == "down")
+      dir = {0, -1};
+    else if (w[1] == "left")
+      dir = {-1, 0};
+    else if (w[1] == "right")
+      dir = {1, 0};
     else {
       error = "swipe up|down|left|right";
       return false;
@@ -300,7 +306,8 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     const glm::vec2 start = glm::vec2(runtime_.screenSize()) * 0.5f;
     pointerSteps_.push_back({true, false, start});
     for (int i = 1; i <= 3; ++i)
-      pointerSteps_.push_back({false, false, start + dir * (kSwipeStepPixels * static_cast<float>(i))});
+      pointerSteps_.push_back(
+          {false, false, start + dir * (kSwipeStepPixels * static_cast<float>(i))});
     pointerSteps_.push_back({false, true, start + dir * (kSwipeStepPixels * 3.0f)});
     RunFrames(stepper, static_cast<long>(pointerSteps_.size()));
     return true;
@@ -371,8 +378,9 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     return true;
   }
   if (cmd == "expect") {
-    if (!need(2, "expect log \"TEXT\" | expect pref KEY = VALUE | expect scene NAME | "
-                 "expect FIELD-PATH = VALUE"))
+    if (!need(2,
+              "expect log \"TEXT\" | expect pref KEY = VALUE | expect scene NAME | "
+              "expect FIELD-PATH = VALUE"))
       return false;
     if (w[1] == "log" || (w[1] == "no" && w.size() > 2 && w[2] == "log")) {
       const bool negate = w[1] == "no";
@@ -436,7 +444,8 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     if (!need(2, "call OBJECT.Component.Method [ARG]")) return false;
     const std::string& target = w[1];
     const auto lastDot = target.rfind('.');
-    const auto typeDot = lastDot == std::string::npos ? std::string::npos : target.rfind('.', lastDot - 1);
+    const auto typeDot =
+        lastDot == std::string::npos ? std::string::npos : target.rfind('.', lastDot - 1);
     if (typeDot == std::string::npos) {
       error = "usage: call OBJECT.Component.Method [ARG]";
       return false;
@@ -445,11 +454,8 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     if (auto unq = Unquote(objectName)) objectName = *unq;
     const std::string typeName = target.substr(typeDot + 1, lastDot - typeDot - 1);
     const std::string methodName = target.substr(lastDot + 1);
-    engine::Object* object = runtime_.FindIncludingHidden(objectName);
-    if (!object) {
-      error = "no object named \"" + objectName + "\"";
-      return false;
-    }
+    engine::Object* object = ObjectSelector::Find(runtime_, objectName, error);
+    if (!object) return false;
     const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
     engine::Component* component = type ? object->GetComponent(*type) : nullptr;
     if (!component) {
@@ -480,8 +486,8 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     const std::string key = Unquote(w[2]) ? *Unquote(w[2]) : w[2];
     const auto value = ValueText::Parse(Join(w, 3, w.size()));
     auto& prefs = runtime_.prefs();
-    if (w[1] == "int" && value.is_number_integer() &&
-        value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX) {
+    if (w[1] == "int" && value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+        value.get<long long>() <= INT32_MAX) {
       prefs.SetInt(key, static_cast<int32_t>(value.get<long long>()));
     } else if (w[1] == "float" && value.is_number()) {
       prefs.SetFloat(key, value.get<float>());

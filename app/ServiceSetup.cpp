@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ObjectSelector.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
@@ -51,7 +52,10 @@ void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunne
       error = "click needs one control name or path (quote names with spaces)";
       return false;
     }
-    return engine::UiSystem::Click(runtime, args[0], error);
+    if (!ObjectSelector::IsTypeSelector(args[0]))
+      return engine::UiSystem::Click(runtime, args[0], error);
+    engine::Object* object = ObjectSelector::Find(runtime, args[0], error);
+    return object && engine::UiSystem::Click(runtime, *object, error);
   });
 }
 

@@ -235,8 +235,21 @@ bool UiSystem::Click(Runtime& runtime, std::string_view nameOrPath, std::string&
                                                     : "no object " + Quoted(nameOrPath);
     return false;
   }
+  return ClickAs(runtime, *object, nameOrPath, error);
+}
+
+bool UiSystem::Click(Runtime& runtime, Object& object, std::string& error) {
+  return ClickAs(runtime, object, object.Path(), error);
+}
+
+bool UiSystem::ClickAs(Runtime& runtime, Object& object, std::string_view nameOrPath,
+                       std::string& error) {
+  if (!object.activeInHierarchy()) {
+    error = Quoted(nameOrPath) + " is hidden";
+    return false;
+  }
   Button* button = nullptr;
-  for (Object* o = object; o && !button; o = o->parent()) {
+  for (Object* o = &object; o && !button; o = o->parent()) {
     button = o->GetComponent<Button>();
     if (o->GetComponent<Canvas>()) break;
   }

@@ -38,6 +38,7 @@ class UiSystem : public System, public OverlayPass {
   /// the object is missing, hidden, not a button, not interactable or covered by another
   /// control (an open popup, say).
   static bool Click(Runtime& runtime, std::string_view objectNameOrPath, std::string& error);
+  static bool Click(Runtime& runtime, Object& object, std::string& error);
 
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
@@ -70,6 +71,8 @@ class UiSystem : public System, public OverlayPass {
   int overlayOrder() const override { return 100; }
 
  private:
+  static bool ClickAs(Runtime& runtime, Object& object, std::string_view nameOrPath,
+                      std::string& error);
   enum class FadePhase { None, Out, Hold, In };
   struct Fade {
     FadePhase phase = FadePhase::None;
