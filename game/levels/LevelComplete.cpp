@@ -1,0 +1,3 @@
+#include "game/levels/LevelComplete.h"
+
+// Including the header in the game library is what registers the component for scenes.
