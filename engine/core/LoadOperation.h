@@ -13,6 +13,8 @@ class LoadOperation {
  public:
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
+  /// The scene could not be read or built; the current scene stays and the load never ends.
+  bool failed() const { return failed_; }
   const std::string& sceneName() const { return sceneName_; }
 
  private:
@@ -24,7 +26,7 @@ class LoadOperation {
   bool done_ = false;
   bool failed_ = false;
   uint64_t requestedFrame_ = 0;  // polled from the next frame on
-  std::string error_;  // written by the preparing thread before its result is ready
+  std::string error_;            // written by the preparing thread before its result is ready
 };
 
 }  // namespace engine

@@ -489,9 +489,11 @@ void Runtime::EndOfFrame() {
       return;
     }
     const int index = sceneList_.IndexOf(request.name).value_or(-1);
-    if (BuildScene(*data, index) && request.operation) {
-      request.operation->progress_ = 1.0f;
-      request.operation->done_ = true;
+    const bool built = BuildScene(*data, index);
+    if (request.operation) {
+      request.operation->progress_ = built ? 1.0f : request.operation->progress_;
+      request.operation->done_ = built;
+      request.operation->failed_ = !built;
     }
   }
 }

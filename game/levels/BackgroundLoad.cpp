@@ -23,6 +23,10 @@ engine::Routine BackgroundLoad::Run(engine::Runtime& runtime, engine::ObjectRef 
     co_return;
   }
   while (!load->isDone()) {
+    if (load->failed()) {
+      ObjectSwitch::Hide(loadingScreen);
+      co_return;
+    }
     if (engine::Slider* bar = slider.get()) bar->SetValue(Bar(load->progress()));
     co_await engine::NextFrame();
   }

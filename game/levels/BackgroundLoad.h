@@ -21,7 +21,8 @@ class BackgroundLoad {
   /// The bar for a load's progress: full once prepared, 0..1.
   static float Bar(float progress);
   /// Shows the view, starts the load and sets the bar every frame until the load is done.
-  /// A load that cannot start (unknown scene) ends the routine and hides the view again.
+  /// A load that cannot start (unknown scene) or fails (a damaged scene file) ends the
+  /// routine and hides the view again.
   static engine::Routine Run(engine::Runtime& runtime, engine::ObjectRef loadingScreen,
                              engine::Ref<engine::Slider> slider, std::string sceneName);
 };

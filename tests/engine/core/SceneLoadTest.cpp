@@ -137,6 +137,19 @@ TEST_F(SceneLoadTest, ABackgroundLoadShowsProgressAndIsActivatedAtTheEndOfAFrame
   EXPECT_EQ(runtime.activeScene().buildIndex(), 1);
 }
 
+TEST_F(SceneLoadTest, ABackgroundLoadOfABrokenSceneSaysItFailedAndKeepsTheScene) {
+  for (const char* broken : {"UnknownType", "Syntax", "BrokenPrefab"}) {
+    SCOPED_TRACE(broken);
+    auto load = runtime.LoadSceneAsync(broken);
+    ASSERT_NE(load, nullptr);
+    runtime.Frame(kDt);
+    runtime.Frame(kDt);
+    EXPECT_TRUE(load->failed());
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(runtime.activeScene().name(), "First");
+  }
+}
+
 TEST_F(SceneLoadTest, ABackgroundLoadByIndexAsksForTheSceneAtThatIndex) {
   auto load = runtime.LoadSceneAsync(1);
   ASSERT_NE(load, nullptr);

@@ -203,6 +203,16 @@ TEST_F(LevelLoadTest, ALoadThatCannotStartTakesTheLoadingScreenDownAgain) {
   ExpectStaysOnTheMenu();
 }
 
+TEST_F(LevelLoadTest, ALoadThatFailsTakesTheLoadingScreenDownAgain) {
+  StartMenu(1, 0);
+  launcher().LoadLevelOnly("Broken");
+  EXPECT_TRUE(Shown("Loading"));
+  Frames(3);
+  EXPECT_FALSE(Shown("Loading"));
+  EXPECT_TRUE(log.Contains("NoSuchComponent"));
+  ExpectStaysOnTheMenu();
+}
+
 TEST(BackgroundLoadBar, FillsInProportionAndIsFullOncePrepared) {
   struct Case {
     float progress, bar;
