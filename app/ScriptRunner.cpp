@@ -226,15 +226,29 @@ bool ScriptRunner::Until(const ScriptLine& line, size_t conditionStart, FrameSte
             "s";
     return false;
   }
+  if (w.size() < conditionStart + 3 || !IsOperator(w[conditionStart + 1])) {
+    error = "expected FIELD-PATH = VALUE (or !=, <, <=, >, >=)";
+    return false;
+  }
+  FieldPath path;
+  if (!path.Parse(w[conditionStart], error)) return false;
   bool holds = false;
   std::string detail;
-  if (!CheckField(w, conditionStart, holds, detail, error)) return false;
+  // What the path names may not exist yet (a popup still to open): that is "not yet".
+  auto check = [&] {
+    std::string missing;
+    if (!CheckField(w, conditionStart, holds, detail, missing)) {
+      holds = false;
+      detail = missing;
+    }
+  };
+  check();
   for (long f = 0; !holds && f < maxFrames; ++f) {
     if (!RunFrames(stepper, 1)) {
       error = "the run ended before the condition held: " + detail;
       return false;
     }
-    if (!CheckField(w, conditionStart, holds, detail, error)) return false;
+    check();
   }
   if (!holds) error = "not within " + engine::TextFormat::Double(within) + "s: " + detail;
   return holds;

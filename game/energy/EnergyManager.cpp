@@ -79,11 +79,13 @@ void EnergyManager::Load() {
   const engine::Preferences& prefs = runtime().prefs();
   const engine::DateTime now = runtime().clock().Now();
   totalEnergy = SavedKeys::totalEnergy.Read(prefs);
-  nextEnergyTime = StringToDate(SavedKeys::nextEnergyTime.Read(prefs),
-                                SavedKeys::nextEnergyTime.name, AddDuration(now, restoreDuration));
-  // Units were added at some moment already past: a later one means the clock went back.
+  // Neither time is ever written later than now plus the duration (an empty text reads as
+  // that): a later one means the clock went back, or the date was read in another order.
+  const engine::DateTime latest = AddDuration(now, restoreDuration);
+  nextEnergyTime =
+      StringToDate(SavedKeys::nextEnergyTime.Read(prefs), SavedKeys::nextEnergyTime.name, latest);
   lastAddedTime =
-      StringToDate(SavedKeys::lastAddedTime.Read(prefs), SavedKeys::lastAddedTime.name, now);
+      StringToDate(SavedKeys::lastAddedTime.Read(prefs), SavedKeys::lastAddedTime.name, latest);
 }
 
 void EnergyManager::Save() {

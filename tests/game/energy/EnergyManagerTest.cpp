@@ -372,9 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Written day first for 4 March, read month first as 3 April.
         StoredTimeCase{"NextMonthsAhead", 5, "4/3/2026 12:01:00 PM", "3/14/2026 11:59:00 AM",
                        kInThreeMinutes, kAMinuteAgo, "0:03:00"},
-        // Units are added at moments already past; a later one counts from now.
+        // The next unit comes at once; the one after counts from the time read.
         StoredTimeCase{"LastAnHourAhead", 5, "3/14/2026 11:59:30 AM", "3/14/2026 1:00:00 PM",
-                       DateTime::FromCivil(2026, 3, 14, 11, 59, 30), kNoon, "0:03:00"}),
+                       DateTime::FromCivil(2026, 3, 14, 11, 59, 30), kInThreeMinutes, "0:06:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rewarded advertisements -----------------------------------------------------------------
