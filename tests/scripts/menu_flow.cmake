@@ -20,3 +20,6 @@ kestrel_run(0 --headless --ads never --script ${TESTS_DIR}/fixtures/menu/fresh_i
 if(RUN_ERR MATCHES "Warning|Error")
   message(FATAL_ERROR "a fresh install warned:\n${RUN_ERR}")
 endif()
+
+kestrel_run(0 --headless --quiet --script ${TESTS_DIR}/fixtures/menu/give_up.script
+  --data-dir ${WORK_DIR}/give-up)
