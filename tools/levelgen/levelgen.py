@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Level1.json ... Level9.json from the level descriptions below.
+
+Each level is played to its song: the track's rows stand on the song's beats. A beat at song
+time t (seconds at the song's own tempo) is heard when the runner is at
+    z = song start + t / songSpeed * runner speed,
+since the song plays songSpeed times faster than written. Rows come from a small pattern
+vocabulary (one character a lane):
+    O crate (change lane)      H hurdle (jump)            B bar (slide under)
+    R rising hurdle (jump)     L rising log (slide)       F falling log (change lane)
+    . free
+The rest of a level (game controller, runner, camera, panels) comes from template.json.
+
+Run from the project root:  python3 tools/levelgen/levelgen.py
+The scene files are what the game loads; this tool only writes them.
+"""
+import copy
+import json
+import random
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+SCENES = ROOT / "content" / "scenes"
+SONGS = ROOT / "content" / "audio"
+TEMPLATE = Path(__file__).with_name("template.json")
+
+SONG_START_Z = 1.5
+LANES = (-1.0, 0.0, 1.0)
+
+# Themes: sky, fog, light, the track's colours and what stands beside it.
+THEMES = {
+    "meadow": dict(sky=([0.25, 0.55, 0.95], [0.8, 0.9, 1.0]), fog=[0.8, 0.88, 0.98], ambient=[0.56, 0.6, 0.7],
+                   track=[0.46, 0.42, 0.86, 1], curb=[0.95, 0.2, 0.25, 1], ground=[0.5, 0.8, 0.32, 1],
+                   props="POOPbrP", water=[0.2, 0.62, 1.0, 0.85], sun=[1.0, 0.96, 0.88, 1], hills=[0.42, 0.74, 0.36, 1]),
+    "autumn": dict(sky=([0.35, 0.55, 0.85], [0.98, 0.88, 0.72]), fog=[0.95, 0.86, 0.74], ambient=[0.6, 0.56, 0.52],
+                   track=[0.3, 0.32, 0.4, 1], curb=[1.0, 0.75, 0.15, 1], ground=[0.72, 0.6, 0.3, 1],
+                   props="AAbArAb", water=[0.25, 0.5, 0.8, 0.85], sun=[1.0, 0.88, 0.7, 1], hills=[0.7, 0.5, 0.25, 1]),
+    "desert": dict(sky=([0.2, 0.5, 0.95], [1.0, 0.88, 0.66]), fog=[1.0, 0.9, 0.72], ambient=[0.66, 0.6, 0.52],
+                   track=[0.85, 0.45, 0.25, 1], curb=[1.0, 1.0, 1.0, 1], ground=[0.92, 0.78, 0.5, 1],
+                   props="CrCrrCk", water=[0.15, 0.7, 0.85, 0.85], sun=[1.0, 0.95, 0.8, 1], hills=[0.86, 0.66, 0.42, 1]),
+    "dusk": dict(sky=([0.22, 0.2, 0.5], [0.9, 0.55, 0.6]), fog=[0.75, 0.5, 0.62], ambient=[0.5, 0.44, 0.58],
+                 track=[0.22, 0.2, 0.35, 1], curb=[0.3, 0.9, 1.0, 1], ground=[0.32, 0.45, 0.42, 1],
+                 props="PlPbPlr", water=[0.35, 0.4, 0.9, 0.85], sun=[1.0, 0.72, 0.7, 1], hills=[0.3, 0.36, 0.45, 1]),
+    "beach": dict(sky=([0.1, 0.6, 0.95], [0.75, 0.95, 1.0]), fog=[0.78, 0.94, 1.0], ambient=[0.62, 0.68, 0.72],
+                  track=[0.15, 0.65, 0.75, 1], curb=[1.0, 0.55, 0.2, 1], ground=[0.96, 0.88, 0.62, 1],
+                  props="TbTrTbT", water=[0.1, 0.75, 0.95, 0.85], sun=[1.0, 0.98, 0.9, 1], hills=[0.4, 0.75, 0.45, 1]),
+    "snow": dict(sky=([0.45, 0.62, 0.9], [0.94, 0.96, 1.0]), fog=[0.92, 0.95, 1.0], ambient=[0.7, 0.74, 0.82],
+                 track=[0.35, 0.5, 0.8, 1], curb=[0.9, 0.15, 0.2, 1], ground=[0.94, 0.96, 1.0, 1],
+                 props="SSrSbSS", water=[0.55, 0.8, 0.95, 0.8], sun=[0.95, 0.97, 1.0, 1], hills=[0.9, 0.93, 0.98, 1]),
+    "sunset": dict(sky=([0.45, 0.25, 0.6], [1.0, 0.62, 0.4]), fog=[0.98, 0.66, 0.5], ambient=[0.62, 0.5, 0.5],
+                   track=[0.55, 0.2, 0.35, 1], curb=[1.0, 0.85, 0.3, 1], ground=[0.55, 0.6, 0.3, 1],
+                   props="TOTlTOr", water=[0.9, 0.5, 0.45, 0.8], sun=[1.0, 0.7, 0.5, 1], hills=[0.5, 0.45, 0.3, 1]),
+    "night": dict(sky=([0.04, 0.06, 0.18], [0.2, 0.25, 0.45]), fog=[0.16, 0.2, 0.36], ambient=[0.36, 0.4, 0.58],
+                  track=[0.12, 0.14, 0.22, 1], curb=[0.95, 0.3, 0.9, 1], ground=[0.16, 0.3, 0.26, 1],
+                  props="lPlPlrP", water=[0.2, 0.35, 0.8, 0.85], sun=[0.6, 0.7, 1.0, 1], hills=[0.12, 0.2, 0.2, 1]),
+    "volcano": dict(sky=([0.25, 0.08, 0.08], [0.85, 0.4, 0.2]), fog=[0.7, 0.32, 0.2], ambient=[0.55, 0.4, 0.36],
+                    track=[0.2, 0.18, 0.2, 1], curb=[1.0, 0.45, 0.1, 1], ground=[0.3, 0.24, 0.24, 1],
+                    props="kkrkVrk", water=[1.0, 0.4, 0.08, 0.9], sun=[1.0, 0.6, 0.4, 1], hills=[0.28, 0.2, 0.2, 1]),
+}
+
+# Patterns, easy to hard. A level draws from the first `pool` of them.
+PATTERNS = [".O.", "O..", "..O", "HHH", "O.O", "BBB", "RRR", "LLL", "OO.", ".OO", "F.O",
+            "O.F", "HOH", "BOB", "OHB", "BHO", "ROR", "LOL"]
+JUMPS, SLIDES = set("HR"), set("BL")
+
+# The nine levels: song, theme, runner speed, playback rate, how many beats apart the rows
+# stand, how many patterns they draw from, and how often a slot stays empty.
+LEVELS = {
+    1: dict(theme="meadow", speed=5.0, songSpeed=1.00, gap=4, pool=6, rest=0.35, fish=2),
+    2: dict(theme="autumn", speed=5.2, songSpeed=1.02, gap=4, pool=8, rest=0.3, fish=2),
+    3: dict(theme="desert", speed=5.4, songSpeed=0.98, gap=4, pool=10, rest=0.25, fish=1),
+    4: dict(theme="dusk", speed=5.6, songSpeed=1.04, gap=3, pool=11, rest=0.3, fish=2),
+    5: dict(theme="beach", speed=5.8, songSpeed=0.96, gap=3, pool=13, rest=0.25, fish=3),
+    6: dict(theme="snow", speed=6.0, songSpeed=1.06, gap=3, pool=14, rest=0.2, fish=2),
+    7: dict(theme="sunset", speed=6.3, songSpeed=1.03, gap=3, pool=16, rest=0.2, fish=2),
+    8: dict(theme="night", speed=6.6, songSpeed=1.08, gap=2, pool=17, rest=0.3, fish=2),
+    9: dict(theme="volcano", speed=7.0, songSpeed=1.10, gap=2, pool=18, rest=0.25, fish=2),
+}
+
+
+def mesh(name, m, pos, scale, color, texture=None, rot=None, shadows=True, emission=0, tex_scale=None, spec=None):
+    r = {"type": "MeshRenderer", "mesh": m, "color": color}
+    if texture: r["texture"] = texture
+    if tex_scale: r["textureScale"] = tex_scale
+    if emission: r["emission"] = emission
+    if spec is not None: r["specular"] = spec
+    if not shadows: r["castShadows"] = False
+    o = {"name": name, "position": pos, "scale": scale, "components": [r]}
+    if rot: o["rotation"] = rot
+    return o
+
+
+def prop_cells(theme):
+    """What each scenery letter stands for."""
+    green = theme["ground"]
+    return {
+        "P": {"name": "Pine", "children": [
+            mesh("Trunk", "cylinder", [0, 0.45, 0], [0.28, 0.45, 0.28], [0.5, 0.32, 0.2, 1], "wood"),
+            mesh("Lower", "cone", [0, 1.7, 0], [1.7, 1.9, 1.7], [0.16, 0.6, 0.34, 1], "noise"),
+            mesh("Upper", "cone", [0, 2.6, 0], [1.2, 1.4, 1.2], [0.22, 0.7, 0.38, 1], "noise")]},
+        "O": {"name": "Oak", "children": [
+            mesh("Trunk", "cylinder", [0, 0.6, 0], [0.3, 0.6, 0.3], [0.52, 0.34, 0.2, 1], "wood"),
+            mesh("Crown", "sphere", [0, 1.9, 0], [1.8, 1.6, 1.8], [0.42, 0.76, 0.22, 1], "noise"),
+            mesh("Tuft", "sphere", [0.45, 2.45, -0.2], [1, 1, 1], [0.5, 0.82, 0.26, 1], "noise")]},
+        "A": {"name": "AutumnTree", "children": [
+            mesh("Trunk", "cylinder", [0, 0.6, 0], [0.3, 0.6, 0.3], [0.45, 0.3, 0.2, 1], "wood"),
+            mesh("Crown", "sphere", [0, 1.9, 0], [1.8, 1.6, 1.8], [0.95, 0.5, 0.12, 1], "noise"),
+            mesh("Tuft", "sphere", [0.45, 2.45, -0.2], [1, 1, 1], [0.9, 0.25, 0.12, 1], "noise")]},
+        "b": {"name": "Bush", "children": [
+            mesh("Leaves", "sphere", [0, 0.25, 0], [1.1, 0.75, 1.0], [0.3, 0.68, 0.25, 1], "noise"),
+            mesh("Bloom", "sphere", [0.25, 0.58, 0.2], [0.18, 0.18, 0.18], [1.0, 0.45, 0.6, 1]),
+            mesh("Bloom", "sphere", [-0.2, 0.55, -0.1], [0.16, 0.16, 0.16], [1.0, 0.9, 0.3, 1])]},
+        "r": {"name": "Rock", "children": [
+            mesh("Stone", "sphere", [0, 0.15, 0], [0.9, 0.55, 0.7], [0.62, 0.62, 0.68, 1], "noise", rot=[0, 30, 10])]},
+        "k": {"name": "Crag", "children": [
+            mesh("Stone", "cone", [0, 0.9, 0], [1.4, 1.8, 1.2], [0.25, 0.22, 0.24, 1], "noise", rot=[0, 20, 6]),
+            mesh("Glow", "sphere", [0.2, 0.2, -0.5], [0.4, 0.2, 0.4], [1.0, 0.45, 0.1, 1], emission=1, shadows=False)]},
+        "C": {"name": "Cactus", "children": [
+            mesh("Stem", "capsule", [0, 1.0, 0], [0.45, 1.0, 0.45], [0.3, 0.65, 0.35, 1], "noise"),
+            mesh("ArmL", "capsule", [-0.4, 1.2, 0], [0.25, 0.45, 0.25], [0.3, 0.65, 0.35, 1], "noise"),
+            mesh("ArmR", "capsule", [0.4, 1.5, 0], [0.25, 0.4, 0.25], [0.3, 0.65, 0.35, 1], "noise")]},
+        "T": {"name": "Palm", "children": [
+            mesh("Trunk", "cylinder", [0, 1.3, 0], [0.22, 1.3, 0.22], [0.65, 0.48, 0.3, 1], "wood", rot=[0, 0, 6]),
+            mesh("Leaf", "sphere", [0.1, 2.65, 0], [2.2, 0.35, 0.7], [0.2, 0.7, 0.3, 1], "noise", rot=[0, 0, -8]),
+            mesh("Leaf", "sphere", [0.1, 2.65, 0], [0.7, 0.35, 2.2], [0.25, 0.75, 0.32, 1], "noise", rot=[8, 0, 0]),
+            mesh("Nut", "sphere", [0.15, 2.45, 0.15], [0.25, 0.25, 0.25], [0.45, 0.3, 0.15, 1])]},
+        "S": {"name": "SnowPine", "children": [
+            mesh("Trunk", "cylinder", [0, 0.45, 0], [0.28, 0.45, 0.28], [0.45, 0.3, 0.2, 1], "wood"),
+            mesh("Lower", "cone", [0, 1.7, 0], [1.7, 1.9, 1.7], [0.2, 0.45, 0.35, 1], "noise"),
+            mesh("Snow", "cone", [0, 2.65, 0], [1.25, 1.35, 1.25], [0.96, 0.97, 1.0, 1], "noise")]},
+        "l": {"name": "Lamp", "children": [
+            mesh("Post", "cylinder", [0, 1.4, 0], [0.1, 1.4, 0.1], [0.2, 0.2, 0.25, 1]),
+            mesh("Light", "sphere", [0, 2.9, 0], [0.45, 0.45, 0.45], [1.0, 0.9, 0.6, 1], emission=1, shadows=False)]},
+        "V": {"name": "Vent", "children": [
+            mesh("Cone", "cone", [0, 0.8, 0], [2.2, 1.6, 2.2], [0.22, 0.18, 0.2, 1], "noise"),
+            mesh("Lava", "sphere", [0, 1.55, 0], [0.7, 0.25, 0.7], [1.0, 0.5, 0.1, 1], emission=1, shadows=False)]},
+    }
+
+
+def song_beats(n):
+    song = json.loads((SONGS / f"Song{n}.json").read_text())
+    end = 0.0
+    for t in song["tracks"]:
+        step = t.get("step", 1.0)
+        if "sequence" in t:
+            steps = sum(len(song["patterns"][p.split("+")[0]].split()) for p in t["sequence"])
+        else:
+            steps = len(t["notes"].split()) * t.get("repeat", 1)
+        end = max(end, t.get("start", 0) + steps * step)
+    return song["tempo"], end
+
+
+def find(objects, name):
+    for o in objects:
+        if o.get("name") == name:
+            return o
+        found = find(o.get("children", []), name)
+        if found:
+            return found
+    return None
+
+
+def component(o, type_name):
+    return next(c for c in o["components"] if c["type"] == type_name)
+
+
+class Track:
+    """Lays rows, coins and notes on a level's beats."""
+
+    def __init__(self, n, desc):
+        self.n, self.d = n, desc
+        tempo, beats = song_beats(n)
+        self.beat_z = desc["speed"] * 60.0 / tempo / desc["songSpeed"]
+        self.beats = beats
+        self.rng = random.Random(1000 + n)
+        self.rows = []   # (z, row text)
+        self.coins = []  # [x, y, z]
+        self.notes = []  # (x, z, length)
+
+    def z(self, beat):
+        return round(SONG_START_Z + beat * self.beat_z, 2)
+
+    def lay(self):
+        d = self.d
+        last_beat = self.beats - 8            # the finish stands a bar before the song ends
+        self.finish_beat = last_beat
+        self.half_beat = round(last_beat * 0.5 / 4) * 4
+        self.seventy_beat = round(last_beat * 0.7 / 4) * 4
+        lane = 1                              # where the runner is likely to be
+        beat = 8                              # two bars of intro before the first row
+        after = None                          # what the previous row asked for
+        free_slots = []
+        while beat < last_beat - 6:
+            near_checkpoint = any(c - 2 <= beat <= c + 4 for c in (self.half_beat, self.seventy_beat))
+            if near_checkpoint or self.rng.random() < d["rest"]:
+                free_slots.append((beat, lane))
+                beat += d["gap"]
+                continue
+            row = self.pick(d, lane, after)
+            self.rows.append((self.z(beat), row))
+            free = [k for k, c in enumerate(row) if c not in "OF"]
+            lane = min(free, key=lambda k: (abs(k - lane), self.rng.random()))
+            asks = set(row[lane])
+            after = "jump" if asks & JUMPS else "slide" if asks & SLIDES else "lane"
+            # A slide lasts a second: the next row waits a beat more.
+            beat += d["gap"] + (1 if after == "slide" and d["gap"] < 4 else 0)
+            free_slots.append((beat - d["gap"] / 2, lane))
+        self.place_coins(free_slots)
+        self.place_notes(free_slots)
+
+    def pick(self, d, lane, after):
+        pool = PATTERNS[: d["pool"]]
+        for _ in range(50):
+            row = self.rng.choice(pool)
+            free = [k for k, c in enumerate(row) if c not in "OF"]
+            if not free:
+                continue
+            # Two lanes in one row gap is fine for keys; three never happens (a lane is free).
+            if after == "slide" and any(c in JUMPS for c in row):
+                continue
+            if after == "jump" and d["gap"] <= 2 and all(abs(k - lane) > 1 for k in free):
+                continue
+            return row
+        return ".O."
+
+    def place_coins(self, slots):
+        picks = sorted(self.rng.sample(range(len(slots)), 10))
+        self.coin_slots = set(picks)
+        for i in picks:
+            beat, lane = slots[i]
+            self.coins.append([LANES[lane], 0.5, self.z(beat)])
+
+    def place_notes(self, slots):
+        for i, (beat, lane) in enumerate(slots):
+            if i in self.coin_slots or self.rng.random() < 0.4:
+                continue
+            other = [k for k in range(3) if k != lane]
+            k = self.rng.choice(other)
+            # Middle-lane notes stand a little left of centre; the snap takes them to 0.
+            x = -0.2 if k == 1 else LANES[k]
+            length = 10.0 if self.rng.random() < 0.25 else 2.0
+            self.notes.append((x, self.z(beat), length))
+
+
+def scenery(n, theme, track, length):
+    t = THEMES[theme]
+    objs = []
+    mid = length / 2
+    objs.append({"name": "Ground", "position": [0, -0.25, mid], "components": [
+        {"type": "BoxCollider", "size": [3.4, 0.5, length + 60]}]})
+    objs.append(mesh("Track", "plane", [0, 0.004, mid], [0.32, 1, (length + 60) / 10], t["track"], "lanes",
+                     tex_scale=[1, (length + 60) / 4], spec=0.15, shadows=False))
+    for side, x in (("L", -1.72), ("R", 1.72)):
+        objs.append(mesh("Curb" + side, "box", [x, 0.07, mid], [0.24, 0.14, length + 60], t["curb"], "stripes",
+                         tex_scale=[(length + 60) / 4, 1]))
+    objs.append(mesh("Land", "plane", [0, -0.03, mid], [10, 1, (length + 120) / 10], t["ground"], "grass",
+                     tex_scale=[20, (length + 120) / 5], spec=0.05, shadows=False))
+    # Props beside the track: rows of scenery letters, both sides.
+    letters = t["props"]
+    rng = random.Random(50 + n)
+    rows = []
+    for _ in range(int((length + 40) / 5)):
+        row = "".join(rng.choice(letters) if rng.random() < 0.45 else "." for _ in range(6))
+        rows.append(row)
+    cells = prop_cells(t)
+    for origin in (-13.5, 4.0):
+        objs.append({"grid": {"origin": [origin, 0, -10], "step": [1.9, 0, 5],
+                              "rows": [r if origin < 0 else r[::-1] for r in rows],
+                              "cells": {k: v for k, v in cells.items() if k in letters}}})
+    # Hills and clouds far away.
+    hills = []
+    for k in range(int(length / 60) + 2):
+        side = -1 if k % 2 == 0 else 1
+        hills.append(mesh("Hill", "sphere", [side * (30 + 6 * (k % 3)), -5, 40 + 60 * k], [40, 16 + 3 * (k % 2), 30],
+                          t["hills"], "grass", tex_scale=[6, 4]))
+    objs.append({"name": "Hills", "children": hills})
+    if theme != "night":
+        clouds = []
+        for k in range(int(length / 40) + 2):
+            x = (-14 if k % 2 else 16) + 3 * (k % 3)
+            clouds.append({"name": "Cloud", "position": [x, 17 + (k % 3), 50 + 40 * k], "children": [
+                mesh("Puff", "sphere", [0, 0, 0], [6, 2.4, 3], [1, 1, 1, 1], emission=0.55, shadows=False),
+                mesh("Puff", "sphere", [2.5, 0.8, 0], [4, 2.8, 3], [1, 1, 1, 1], emission=0.55, shadows=False)]})
+        objs.append({"name": "Clouds", "children": clouds})
+    else:
+        stars = [mesh("Star", "sphere", [rng.uniform(-40, 40), rng.uniform(14, 30), rng.uniform(30, length + 60)],
+                      [0.25, 0.25, 0.25], [1, 1, 0.9, 1], emission=1, shadows=False) for _ in range(40)]
+        objs.append({"name": "Stars", "children": stars})
+    return objs
+
+
+def ponds(n, track, count, theme):
+    """Water beside the track where fish leap as the runner passes."""
+    t = THEMES[theme]
+    objs = []
+    if count == 0:
+        return objs
+    span = track.finish_beat - 16
+    for k in range(count):
+        beat = 12 + span * (k + 0.5) / count
+        z = track.z(beat)
+        side = -1 if k % 2 == 0 else 1
+        x = side * 5.2
+        objs.append({"prefab": "FishPond", "name": f"FishPond{k + 1}", "position": [x, 0, z],
+                     "rotation": [0, 0 if side < 0 else 180, 0],
+                     "override": {"FishPond": {"waterColor": t["water"]}} if False else None})
+    return [o if o.get("override") else {k: v for k, v in o.items() if k != "override"} for o in objs]
+
+
+def build(n):
+    d = LEVELS[n]
+    theme = THEMES[d["theme"]]
+    scene = json.loads(TEMPLATE.read_text())
+    track = Track(n, d)
+    track.lay()
+    finish_z = track.z(track.finish_beat)
+    half_z, seventy_z = track.z(track.half_beat), track.z(track.seventy_beat)
+
+    scene["settings"] = {"ambient": theme["ambient"], "sky": {"top": theme["sky"][0], "bottom": theme["sky"][1]},
+                         "fog": {"color": theme["fog"], "start": 35, "end": 110},
+                         "shadows": {"distance": 40, "strength": 0.55}}
+    objs = scene["objects"]
+    find(objs, "herolevel1")["name"] = f"herolevel{n}"
+    hero = find(objs, f"herolevel{n}")
+    component(hero, "PlayerController")["speed"] = d["speed"]
+    component(find(objs, "SongPlayer"), "AudioSource")["clip"] = f"Song{n}"
+    component(find(objs, "GameController"), "GameController")["musicClip"] = f"Song{n}"
+    component(find(objs, "SongStart"), "MusicStart")["songSpeed"] = d["songSpeed"]
+    component(find(objs, "Directional Light"), "Light")["color"] = theme["sun"]
+    half = find(objs, "Level1HalfWay")
+    half["name"], half["position"] = f"Level{n}HalfWay", [0, 0, half_z]
+    seventy = find(objs, "Level1 70Percent")
+    seventy["name"], seventy["position"] = f"Level{n} 70Percent", [0, 0, seventy_z]
+    find(objs, "SongFade")["position"] = [0, 0, finish_z - 4.5]
+    find(objs, "Finish")["position"] = [0, 0, finish_z]
+    find(objs, "RoadEnd")["position"] = [0, 0, finish_z + 24]
+    finish_end(find(objs, "Finish"), n)
+    lose_route(objs, n)
+    coin_pill(find(objs, "Canvas"))
+
+    length = finish_z + 30
+    objs.extend(scenery(n, d["theme"], track, length))
+    cells = {"O": "Obstacle", "H": "Hurdle", "B": "Bar", "R": "Hurdle", "L": "Bar", "F": "Obstacle"}
+    for z, row in track.rows:
+        for k, c in enumerate(row):
+            if c != ".":
+                objs.append({"prefab": cells[c], "position": [LANES[k], 0, z]})
+    objs.append({"prefab": "TrackCoin", "at": track.coins,
+                 "override": {"Coin": {"player": {"ref": "hero"}, "PickupEffect": {"ref": "coinBurst"},
+                                       "pickup_Effect": {"ref": "coinBurst"}}}})
+    for x, z, length_z in track.notes:
+        objs.append({"prefab": "NoteBarModel", "name": "Note", "position": [x, 0.5, z], "scale": [1, 1, length_z]})
+    scene["objects"] = objs
+    return scene
+
+
+def finish_end(o, n):
+    collider = o["components"][0]
+    congrats = o["components"][-1]
+    if 2 <= n <= 4:
+        kind = {2: "LevelEndSecond", 3: "LevelEndThird", 4: "LevelEndForth"}[n]
+        o["components"] = [collider,
+                           {"type": "SceneTransition", "scene": f"WinScene {n - 1}", "duration": 0.6,
+                            "color": [0.05, 0.06, 0.1, 1]},
+                           {"type": kind, "sceneTransition": {"ref": "finish"},
+                            "playerController": {"ref": "hero"}, "gameController": {"ref": "gc"}},
+                           congrats]
+    else:
+        for c in o["components"]:
+            if c["type"] == "AnalyticsTracker":
+                c["parameters"] = {"level": n}
+
+
+def lose_route(objs, n):
+    """Levels 1 to 4 leave a lost run through their results scene; the others go to the menu."""
+    transition = find(objs, "LoseTransition")
+    menu = find(objs, "MenuButton")
+    if n <= 4:
+        component(transition, "SceneTransition")["scene"] = "LoseScene" if n == 1 else f"LoseScene {n - 1}"
+        return
+    objs.remove(transition)
+    component(menu, "Button")["onClick"] = [{"target": {"ref": "gc"}, "component": "GameController",
+                                             "method": "MainMenu"}]
+    component(menu["children"][0], "Text")["text"] = "Main menu"
+
+
+def coin_pill(canvas):
+    """The run's coin count in a pill with the coin's picture, readable over any sky."""
+    kids = canvas["children"]
+    i = next(k for k, c in enumerate(kids) if c["name"] == "CoinScore")
+    score = kids[i]
+    score["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                              "anchoredPosition": [120, -14], "sizeDelta": [-140, -28]}
+    rich = score["components"][1]
+    rich.update({"fontSize": 72, "alignment": "MiddleLeft", "color": [1, 0.9, 0.3, 1]})
+    kids[i] = {"name": "CoinPill", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [40, -40], "sizeDelta": [330, 130]},
+        {"type": "Image", "color": [0.06, 0.08, 0.2, 0.7], "cornerRadius": 65, "shadowSize": 10,
+         "shadowColor": [0, 0, 0, 0.3], "raycastTarget": False}], "children": [
+        {"name": "CoinIcon", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [65, 0],
+             "sizeDelta": [88, 88]},
+            {"type": "Image", "texture": "circle", "color": [1, 0.8, 0.18, 1], "borderWidth": 7,
+             "borderColor": [0.9, 0.55, 0.05, 1], "gradient": 0.15, "raycastTarget": False}]},
+        {"name": "CoinCaption", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0, 1],
+             "anchoredPosition": [122, -10], "sizeDelta": [-140, 40]},
+            {"type": "Text", "text": "COINS", "fontSize": 30, "bold": True, "color": [1, 1, 1, 0.8],
+             "alignment": "MiddleLeft", "raycastTarget": False}]},
+        score]}
+
+
+def main():
+    for n in LEVELS:
+        scene = build(n)
+        (SCENES / f"Level{n}.json").write_text(json.dumps(scene, indent=1) + "\n")
+        print(f"Level{n}: {len(scene['objects'])} objects")
+
+
+if __name__ == "__main__":
+    main()
