@@ -66,7 +66,10 @@ JUMPS, SLIDES = set("HR"), set("BL")
 # The nine levels: song, theme, runner speed, playback rate, how many beats apart the rows
 # stand, how many patterns they draw from, and how often a slot stays empty.
 LEVELS = {
-    1: dict(theme="meadow", speed=5.0, songSpeed=1.00, gap=4, pool=6, rest=0.35, fish=2),
+    # The first level teaches: its rows are written out, one a bar from the third bar on
+    # ("-" an empty bar); the tutorial's prompts stand before the first jump and lane changes.
+    1: dict(theme="meadow", speed=5.0, songSpeed=1.00, gap=4, pool=6, rest=0.35, fish=2,
+            bars=".H. - O.O - .OO - O.O - BBB - HHH - - - O.. - ..O - - - BBB .O. HHH - O.O -"),
     2: dict(theme="autumn", speed=5.2, songSpeed=1.02, gap=4, pool=8, rest=0.3, fish=2),
     3: dict(theme="desert", speed=5.4, songSpeed=0.98, gap=4, pool=10, rest=0.25, fish=1),
     4: dict(theme="dusk", speed=5.6, songSpeed=1.04, gap=3, pool=11, rest=0.3, fish=2),
@@ -190,7 +193,19 @@ class Track:
         beat = 8                              # two bars of intro before the first row
         after = None                          # what the previous row asked for
         free_slots = []
+        written = d.get("bars", "").split()
         while beat < last_beat - 6:
+            if written:
+                token = written.pop(0) if written else "-"
+                if token == "-":
+                    free_slots.append((beat, lane))
+                else:
+                    self.rows.append((self.z(beat), token))
+                    free = [k for k, c in enumerate(token) if c not in "OF"]
+                    lane = min(free, key=lambda k: abs(k - lane))
+                    free_slots.append((beat + d["gap"] / 2, lane))
+                beat += d["gap"]
+                continue
             near_checkpoint = any(c - 2 <= beat <= c + 4 for c in (self.half_beat, self.seventy_beat))
             if near_checkpoint or self.rng.random() < d["rest"]:
                 free_slots.append((beat, lane))
@@ -224,7 +239,11 @@ class Track:
         return ".O."
 
     def place_coins(self, slots):
-        picks = sorted(self.rng.sample(range(len(slots)), 10))
+        # Not under a checkpoint's arch, where a continue puts the runner back.
+        checkpoints = (self.z(self.half_beat), self.z(self.seventy_beat))
+        open_slots = [i for i, (beat, _) in enumerate(slots)
+                      if all(abs(self.z(beat) - c) >= 4 for c in checkpoints)]
+        picks = sorted(self.rng.sample(open_slots, 10))
         self.coin_slots = set(picks)
         for i in picks:
             beat, lane = slots[i]
