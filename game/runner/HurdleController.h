@@ -1,0 +1,26 @@
+#pragma once
+// A hurdle that comes up to its height as the runner nears; it never goes down again.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class HurdleController : public engine::Component {
+  KESTREL_COMPONENT(HurdleController)
+ public:
+  /// The runner, whose position is read.
+  engine::ObjectRef player;
+  /// Distance to the runner, this frame.
+  float dist = 0.0f;
+
+  /// Closer than this, the piece comes up.
+  static constexpr float kRiseDistance = 8.0f;
+  static constexpr float kRaisedHeight = 0.5f;
+
+  void OnUpdate() override;
+
+  static void Describe(engine::TypeBuilder<HurdleController>& t) {
+    t.Field("player", &HurdleController::player).Field("dist", &HurdleController::dist);
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "game/runner/LogFalling.h"
+
+#include "engine/anim/Animator.h"
+#include "tests/game/ContentTestKit.h"
+
+namespace game {
+namespace {
+
+using contenttest::ContentTest;
+
+/// The "FallingLog" piece at z = 30, and a walker that steps into its volume (at z = 24).
+class LogFallingTest : public ContentTest {
+ protected:
+  void BuildLog(const char* walkerTag = "Player") {
+    Build(std::string(R"([{"prefab": "FallingLog", "id": "piece", "position": [0, 0, 30]},
+      {"name": "Walker", "tag": ")") +
+          walkerTag + R"(", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]}])");
+    Step();
+  }
+  void Enter() {
+    Place("Walker", {0.0f, 0.5f, 24.0f});
+    Step();
+  }
+  void Leave() {
+    Place("Walker", {0.0f, 0.5f, 0.0f});
+    Step();
+  }
+  engine::Animator& anim() { return Comp<engine::Animator>("Log"); }
+  bool SmokeShown() { return Obj("Smoke").activeInHierarchy(); }
+};
+
+TEST_F(LogFallingTest, WaitsOutOfSightAboveItsPlace) {
+  BuildLog();
+  Step(30);
+  EXPECT_EQ(anim().currentStateName(), "Waiting");
+  EXPECT_GT(Pos("Log").y, 5.0f);
+  EXPECT_FLOAT_EQ(Obj("Log").transform().localScale().x, 0.0f);
+  EXPECT_FALSE(SmokeShown());
+}
+
+TEST_F(LogFallingTest, TheRunnerDropsTheLogAndTheSmokePuffsHalfASecondLater) {
+  BuildLog();
+  Enter();
+  EXPECT_TRUE(anim().GetBool("Triggered"));
+  EXPECT_FALSE(SmokeShown());
+  StepSeconds(0.48f);
+  EXPECT_EQ(anim().currentStateName(), "Falling");
+  EXPECT_FALSE(SmokeShown());
+  EXPECT_GT(Pos("Log").y, 0.22f);  // still coming down
+  StepSeconds(0.05f);
+  EXPECT_TRUE(SmokeShown());
+  EXPECT_LT(Pos("Log").y, 0.6f);  // the smoke comes as it lands
+  StepSeconds(1.0f);
+  EXPECT_NEAR(Pos("Log").y, 0.22f, 1e-4f);
+  EXPECT_FLOAT_EQ(Obj("Log").transform().localScale().x, 1.0f);
+  EXPECT_TRUE(SmokeShown());
+}
+
+TEST_F(LogFallingTest, HeldTimeHoldsTheSmoke) {
+  BuildLog();
+  Enter();
+  StepSeconds(0.25f);
+  runtime.SetTimeScale(0.0f);
+  StepSeconds(3.0f);
+  EXPECT_FALSE(SmokeShown());
+  runtime.SetTimeScale(1.0f);
+  StepSeconds(0.2f);
+  EXPECT_FALSE(SmokeShown());
+  StepSeconds(0.1f);
+  EXPECT_TRUE(SmokeShown());
+}
+
+TEST_F(LogFallingTest, EnteringTwiceSchedulesTwoPuffsAndTheSmokeStaysShown) {
+  BuildLog();
+  Enter();
+  StepSeconds(0.2f);
+  Leave();
+  Enter();
+  StepSeconds(0.35f);
+  EXPECT_TRUE(SmokeShown());
+  EXPECT_TRUE(Comp<LogFalling>("FallingLog").IsInvoking("InvokeTheSmoke"));  // the second one
+  StepSeconds(0.3f);
+  EXPECT_FALSE(Comp<LogFalling>("FallingLog").IsInvoking("InvokeTheSmoke"));
+  EXPECT_TRUE(SmokeShown());
+  EXPECT_TRUE(anim().GetBool("Triggered"));
+}
+
+TEST_F(LogFallingTest, SomethingElseEnteringChangesNothing) {
+  BuildLog("Untagged");
+  Enter();
+  StepSeconds(1.0f);
+  EXPECT_FALSE(anim().GetBool("Triggered"));
+  EXPECT_EQ(anim().currentStateName(), "Waiting");
+  EXPECT_FALSE(SmokeShown());
+}
+
+TEST_F(LogFallingTest, MissingPartsAreSkipped) {
+  Build(R"([{"name": "Bare", "position": [0, 0, 10], "components": [
+      {"type": "BoxCollider", "isTrigger": true}, {"type": "LogFalling"}]},
+    {"name": "Walker", "tag": "Player", "components": [{"type": "BoxCollider"}]}])");
+  EXPECT_TRUE(Comp<LogFalling>("Bare").triggered);
+  Step();
+  Place("Walker", {0.0f, 0.0f, 10.0f});
+  StepSeconds(1.0f);
+  EXPECT_FALSE(Comp<LogFalling>("Bare").IsInvoking("InvokeTheSmoke"));
+}
+
+}  // namespace
+}  // namespace game
