@@ -58,10 +58,11 @@ THEMES = {
                     props="kkrkVrk", water=[1.0, 0.4, 0.08, 0.9], sun=[1.0, 0.6, 0.4, 1], hills=[0.28, 0.2, 0.2, 1]),
 }
 
-# Patterns, easy to hard. A level draws from the first `pool` of them.
-PATTERNS = [".O.", "O..", "..O", "HHH", "O.O", "BBB", "RRR", "LLL", "OO.", ".OO", "F.O",
-            "O.F", "HOH", "BOB", "OHB", "BHO", "ROR", "LOL"]
-JUMPS, SLIDES = set("HR"), set("BL")
+# Patterns, easy to hard. A level draws from the first `pool` of them. Rising and falling
+# logs span the whole track, so they stand alone in their rows.
+PATTERNS = [".O.", "O..", "..O", "HHH", "O.O", "BBB", "RRR", "LLL", "OO.", ".OO", "U.O",
+            "FFF", "O.U", "HOH", "BOB", "OHB", "ROR", "UU.", "BHO", ".UU"]
+JUMPS, SLIDES, BLOCKS = set("HRF"), set("BL"), set("OU")
 
 # The nine levels: song, theme, runner speed, playback rate, how many beats apart the rows
 # stand, how many patterns they draw from, and how often a slot stays empty.
@@ -69,7 +70,7 @@ LEVELS = {
     # The first level teaches: its rows are written out, one a bar from the third bar on
     # ("-" an empty bar); the tutorial's prompts stand before the first jump and lane changes.
     1: dict(theme="meadow", speed=5.0, songSpeed=1.00, gap=4, pool=6, rest=0.35, fish=2,
-            bars=".H. - O.O - .OO - O.O - BBB - HHH - - - O.. - ..O - - - BBB .O. HHH - O.O -"),
+            bars=".H. - O.O - .OO - O.O - BBB - RRR - - - O.. - ..O - - - LLL .O. HHH - U.O -"),
     2: dict(theme="autumn", speed=5.2, songSpeed=1.02, gap=4, pool=8, rest=0.3, fish=2),
     3: dict(theme="desert", speed=5.4, songSpeed=0.98, gap=4, pool=10, rest=0.25, fish=1),
     4: dict(theme="dusk", speed=5.6, songSpeed=1.04, gap=3, pool=11, rest=0.3, fish=2),
@@ -201,7 +202,7 @@ class Track:
                     free_slots.append((beat, lane))
                 else:
                     self.rows.append((self.z(beat), token))
-                    free = [k for k, c in enumerate(token) if c not in "OF"]
+                    free = [k for k, c in enumerate(token) if c not in BLOCKS]
                     lane = min(free, key=lambda k: abs(k - lane))
                     free_slots.append((beat + d["gap"] / 2, lane))
                 beat += d["gap"]
@@ -213,7 +214,7 @@ class Track:
                 continue
             row = self.pick(d, lane, after)
             self.rows.append((self.z(beat), row))
-            free = [k for k, c in enumerate(row) if c not in "OF"]
+            free = [k for k, c in enumerate(row) if c not in BLOCKS]
             lane = min(free, key=lambda k: (abs(k - lane), self.rng.random()))
             asks = set(row[lane])
             after = "jump" if asks & JUMPS else "slide" if asks & SLIDES else "lane"
@@ -227,7 +228,7 @@ class Track:
         pool = PATTERNS[: d["pool"]]
         for _ in range(50):
             row = self.rng.choice(pool)
-            free = [k for k, c in enumerate(row) if c not in "OF"]
+            free = [k for k, c in enumerate(row) if c not in BLOCKS]
             if not free:
                 continue
             # Two lanes in one row gap is fine for keys; three never happens (a lane is free).
@@ -278,8 +279,11 @@ def scenery(n, theme, track, length):
     letters = t["props"]
     rng = random.Random(50 + n)
     rows = []
-    for _ in range(int((length + 40) / 5)):
+    for k in range(int((length + 40) / 5)):
         row = "".join(rng.choice(letters) if rng.random() < 0.45 else "." for _ in range(6))
+        # The ponds beside the track stay clear.
+        if any(abs(-10 + 5 * k - z) < 5 for z in track.fish_z):
+            row = row[:3] + "..."
         rows.append(row)
     cells = prop_cells(t)
     for origin in (-13.5, 4.0):
@@ -308,22 +312,36 @@ def scenery(n, theme, track, length):
     return objs
 
 
-def ponds(n, track, count, theme):
-    """Water beside the track where fish leap as the runner passes."""
-    t = THEMES[theme]
-    objs = []
-    if count == 0:
-        return objs
-    span = track.finish_beat - 16
+def fish(track, count):
+    """Fish leap from the ponds beside the track as the runner passes."""
+    track.fish_z = []
     for k in range(count):
-        beat = 12 + span * (k + 0.5) / count
-        z = track.z(beat)
-        side = -1 if k % 2 == 0 else 1
-        x = side * 5.2
-        objs.append({"prefab": "FishPond", "name": f"FishPond{k + 1}", "position": [x, 0, z],
-                     "rotation": [0, 0 if side < 0 else 180, 0],
-                     "override": {"FishPond": {"waterColor": t["water"]}} if False else None})
-    return [o if o.get("override") else {k: v for k, v in o.items() if k != "override"} for o in objs]
+        beat = 16 + (track.finish_beat - 28) * (k + 0.5) / count
+        beat = round(beat / 4) * 4 + 2                  # between two rows
+        track.fish_z.append(track.z(beat))
+    return [{"prefab": "FishPair", "name": f"FishPair{k + 1}", "position": [0, 0, z]}
+            for k, z in enumerate(track.fish_z)]
+
+
+def notes(n, track, d, finish_z):
+    """Note bars on free beats: short ones settle as the runner nears, long ones are split
+    at start with a filler note in their far part."""
+    runner = {"ref": "hero"}
+    objs, long_bars = [], []
+    for i, (x, z, length) in enumerate(track.notes):
+        bar = {"prefab": "NoteBar", "id": f"note{i}", "position": [x, 2, z], "scale": [1, 1, length],
+               "override": {"NoteController": {"player": runner}}}
+        (long_bars if length >= 10 else objs).append(bar)
+    if long_bars:
+        objs.append({"name": "LongNotes", "components": [
+            {"type": "ScaleArranger", "notes": [{"ref": b["id"]} for b in long_bars],
+             "noteTemplate": {"ref": "noteFiller"}}], "children": long_bars})
+        objs.append({"prefab": "NoteTemplate", "id": "noteFiller", "position": [0, -20, 5000],
+                     "override": {"NoteController": {"player": runner}}})
+    objs.append({"name": "SongClock", "components": [
+        {"type": "NoteCalculate", "speed": d["speed"] / d["songSpeed"], "songStart": SONG_START_Z,
+         "distanceresult": finish_z}]})
+    return objs
 
 
 def build(n):
@@ -358,17 +376,33 @@ def build(n):
     coin_pill(find(objs, "Canvas"))
 
     length = finish_z + 30
+    fish_pieces = fish(track, d["fish"])
     objs.extend(scenery(n, d["theme"], track, length))
-    cells = {"O": "Obstacle", "H": "Hurdle", "B": "Bar", "R": "Hurdle", "L": "Bar", "F": "Obstacle"}
+    runner = {"ref": "hero"}
     for z, row in track.rows:
         for k, c in enumerate(row):
-            if c != ".":
-                objs.append({"prefab": cells[c], "position": [LANES[k], 0, z]})
+            at = [LANES[k], 0, z]
+            if c == "O":
+                objs.append({"prefab": "Obstacle", "position": at})
+            elif c == "H":
+                objs.append({"prefab": "Hurdle", "position": at})
+            elif c == "B":
+                objs.append({"prefab": "Bar", "position": at})
+            elif c == "U":
+                objs.append({"prefab": "PopUpCrate", "position": at})
+            elif c == "R":
+                objs.append({"prefab": "RisingHurdle", "position": at,
+                             "override": {"HurdleController": {"player": runner}}})
+        # Logs lie across all three lanes: one for the row.
+        if row == "LLL":
+            objs.append({"prefab": "RisingLog", "position": [0, 0, z], "override": {"LogAppear": {"player": runner}}})
+        elif row == "FFF":
+            objs.append({"prefab": "FallingLog", "position": [0, 0, z]})
+    objs.extend(fish_pieces)
+    objs.extend(notes(n, track, d, finish_z))
     objs.append({"prefab": "TrackCoin", "at": track.coins,
                  "override": {"Coin": {"player": {"ref": "hero"}, "PickupEffect": {"ref": "coinBurst"},
                                        "pickup_Effect": {"ref": "coinBurst"}}}})
-    for x, z, length_z in track.notes:
-        objs.append({"prefab": "NoteBarModel", "name": "Note", "position": [x, 0.5, z], "scale": [1, 1, length_z]})
     scene["objects"] = objs
     return scene
 
