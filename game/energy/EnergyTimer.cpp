@@ -1,6 +1,5 @@
 #include "game/energy/EnergyTimer.h"
 
-#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -17,9 +16,6 @@ engine::Ref<EnergyTimer> EnergyTimer::instance_;
 const engine::Ref<EnergyTimer>& EnergyTimer::Instance = EnergyTimer::instance_;
 
 namespace {
-static_assert(std::string_view(EnergyTimer::kKeyName) ==
-              SavedKeys::KESTRELBAY_DAILY_REWARD_TIME.name);
-
 constexpr int64_t kRewardStep = 5;
 
 // Uniform over lo..hi, both included, for any two 32-bit bounds (lo <= hi).

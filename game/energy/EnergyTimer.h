@@ -4,10 +4,12 @@
 // starts the next waiting period. One instance lives for the whole game, across scenes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"
+#include "game/play/SavedKeys.h"
 
 namespace game {
 
@@ -25,7 +27,8 @@ class EnergyTimer : public engine::Component {
   int32_t minRewardValue = 50;
   int32_t maxRewardValue = 100;
 
-  static constexpr const char* kKeyName = "KESTRELBAY_DAILY_REWARD_TIME";
+  /// Where the next reward moment is kept.
+  static constexpr std::string_view kKeyName = SavedKeys::KESTRELBAY_DAILY_REWARD_TIME.name;
 
   /// From now to the next reward moment; zero or negative once it has passed.
   engine::TimeSpan TimeUntilNextReward();
