@@ -42,6 +42,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       });
   cli.add_option("--ad-load", o.adLoadSeconds, "Seconds one simulated advertisement takes to load")
       ->check(CLI::Range(0.0f, 600.0f));
+  cli.add_option("--connectivity-url", o.connectivityUrl,
+                 "Page the connection check fetches, http or https (default: "
+                 "$KESTREL_CONNECTIVITY_URL, else https://example.com/)");
+  cli.add_option("--connectivity-marker", o.connectivityMarker,
+                 "Text the connection check looks for in the page's first 80 characters "
+                 "(default: $KESTREL_CONNECTIVITY_MARKER, else \"Example Domain\")");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -1,5 +1,6 @@
 #include "app/ServiceSetup.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/HttpService.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -31,6 +33,20 @@ engine::AdvertisingConfig AdConfigFrom(const Options& options, bool windowed) {
 
 }  // namespace
 
+engine::ConnectivityConfig ConnectivityConfigFrom(const Options& options, const char* envUrl,
+                                                  const char* envMarker) {
+  engine::ConnectivityConfig config;
+  if (options.connectivityUrl)
+    config.url = *options.connectivityUrl;
+  else if (envUrl && *envUrl)
+    config.url = envUrl;
+  if (options.connectivityMarker)
+    config.marker = *options.connectivityMarker;
+  else if (envMarker && *envMarker)
+    config.marker = envMarker;
+  return config;
+}
+
 void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunner& runner,
                    bool windowed) {
   auto& audio = runtime.GetSystem<engine::AudioSystem>();
@@ -40,6 +56,9 @@ void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunne
 
   auto& ads = engine::Advertising::Of(runtime);
   ads.Configure(AdConfigFrom(options, windowed));
+  engine::HttpService::Of(runtime).ConfigureConnectivity(
+      ConnectivityConfigFrom(options, std::getenv("KESTREL_CONNECTIVITY_URL"),
+                             std::getenv("KESTREL_CONNECTIVITY_MARKER")));
   runner.SetHandler("ad", [&ads](const std::vector<std::string>& args, std::string& error) {
     if (args.size() != 1 || (args[0] != "complete" && args[0] != "skip")) {
       error = "ad needs complete or skip";

@@ -38,6 +38,7 @@ AdOverlay::~AdOverlay() {
   if (auto* b = skip_.get())
     if (auto* button = b->GetComponent<Button>()) button->RemoveClickListener(skipListener_);
   if (Object* root = root_.get()) runtime_.Destroy(*root);
+  if (Object* root = bannerRoot_.get()) runtime_.Destroy(*root);
 }
 
 Object& AdOverlay::MakePanel(const std::string& name, Object* parent) {
@@ -78,8 +79,16 @@ bool AdOverlay::Build() {
   root.AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   root_ = &root;
 
-  Object& banner = MakePanel("AdvertisementBanner", &root);
-  banner.SetActive(false);
+  // Shown only with the banner: a shown underPopups canvas reorders the popups below it.
+  Object& bannerRoot = runtime_.CreateObject(kBannerRootName);
+  runtime_.DontDestroyOnLoad(bannerRoot);
+  bannerRoot.SetActive(false);
+  auto& bannerCanvas = *bannerRoot.AddComponent<Canvas>();
+  bannerCanvas.sortingOrder = kBannerSortingOrder;
+  bannerCanvas.underPopups = true;
+  bannerRoot_ = &bannerRoot;
+
+  Object& banner = MakePanel("AdvertisementBanner", &bannerRoot);
   auto& bannerImage = *banner.AddComponent<Image>();
   bannerImage.color = kBannerColor;
   bannerImage.raycastTarget = false;  // decoration only: the game's controls stay usable
@@ -160,11 +169,11 @@ void AdOverlay::ShowBanner(BannerPosition position) {
   rect.pivot = {x, top ? 1.0f : 0.0f};
   rect.anchoredPosition = {0.0f, 0.0f};
   rect.sizeDelta = {wide ? 0.0f : 640.0f, kBannerHeight};
-  banner_->SetActive(true);
+  bannerRoot_->SetActive(true);
 }
 
 void AdOverlay::HideBanner() {
-  if (Object* banner = banner_.get()) banner->SetActive(false);
+  if (Object* root = bannerRoot_.get()) root->SetActive(false);
 }
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 // What a window shows of the advertising facade: a full-screen advertisement with a
 // countdown, then a close control, a skip control on rewarded ones, and the banner.
 //
-// Built lazily from interface objects made at run time and kept across scene loads, on a
-// canvas above every other. Its controls answer through Advertising::AnswerPending; it
-// pauses nothing. Object names (the script's `click` finds the controls by them):
-// "AdvertisementScreen", "AdvertisementClose", "AdvertisementSkip", "AdvertisementBanner".
+// Built lazily from interface objects made at run time and kept across scene loads. The
+// full-screen advertisement is on a canvas above every other; the banner is on a canvas of
+// its own over the game's canvases but under their open popups. Its controls answer
+// through Advertising::AnswerPending; it pauses nothing. Object names (the script's
+// `click` finds the controls by them): "AdvertisementScreen", "AdvertisementClose",
+// "AdvertisementSkip", "AdvertisementBanner".
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -25,6 +27,9 @@ class AdOverlay {
   /// Above any canvas a scene would use.
   static constexpr int kSortingOrder = 32000;
   static constexpr const char* kRootName = "AdvertisingOverlay";
+  /// Above the canvases a scene would use, below the full-screen advertisement.
+  static constexpr int kBannerSortingOrder = 31000;
+  static constexpr const char* kBannerRootName = "AdvertisingBanner";
 
   AdOverlay(Runtime& runtime, Advertising& ads);
   /// Removes the overlay's objects (at the end of the frame).
@@ -51,6 +56,7 @@ class AdOverlay {
   Advertising& ads_;
   AdKind kind_ = AdKind::Interstitial;
   ObjectRef root_;
+  ObjectRef bannerRoot_;
   ObjectRef adPanel_;
   ObjectRef banner_;
   ObjectRef countdown_;

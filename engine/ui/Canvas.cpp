@@ -13,7 +13,8 @@ namespace engine {
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("underPopups", &Canvas::underPopups);
 }
 
 float Canvas::ScaleFactor(glm::ivec2 screen) const {

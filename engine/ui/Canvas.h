@@ -4,7 +4,8 @@
 // The scale blends the width ratio and the height ratio of the screen to the reference
 // resolution in log space (matchWidthOrHeight 0 = follow the width, 1 = the height), so a
 // phone layout keeps its proportions on any screen. Canvases draw in sortingOrder, then
-// in scene order; later ones are on top and get the pointer first.
+// in scene order; later ones are on top and get the pointer first. Open popups of the
+// canvases below an underPopups canvas are lifted over it.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,9 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  /// Drawn over the canvases below it but under their open popups (a banner that sits over
+  /// the game yet is dimmed and covered by a popup like the rest of the game).
+  bool underPopups = false;
 
   /// Pixels per reference unit on a screen of this size.
   float ScaleFactor(glm::ivec2 screenPixels) const;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -43,10 +44,19 @@ glm::mat3 ShrinkAbout(glm::vec2 center, float factor) {
 
 void UiLayout::Build(const std::vector<Canvas*>& canvases, glm::ivec2 screen) {
   nodes_.clear();
+  lifted_.clear();
   screen_ = screen;
-  for (Canvas* canvas : canvases) {
+  const auto shown = [](const Canvas& canvas) {
+    return canvas.object().activeInHierarchy() && canvas.enabled();
+  };
+  size_t liftUntil = 0;  // one past the last shown underPopups canvas; 0 when there is none
+  for (size_t i = 0; i < canvases.size(); ++i)
+    if (canvases[i]->underPopups && shown(*canvases[i])) liftUntil = i + 1;
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    Canvas* canvas = canvases[i];
     Object& root = canvas->object();
-    if (!root.activeInHierarchy() || !canvas->enabled()) continue;
+    if (!shown(*canvas)) continue;
+    lifting_ = i + 1 < liftUntil && !canvas->underPopups;
     UiNode node;
     node.object = &root;
     node.canvas = canvas;
@@ -60,7 +70,12 @@ void UiLayout::Build(const std::vector<Canvas*>& canvases, glm::ivec2 screen) {
     for (const auto& child : root.children())
       if (child->activeSelf() && !child->GetComponent<Canvas>()) Visit(*child, node);
     nodes_[at].subtreeEnd = nodes_.size();
+    if (i + 1 == liftUntil) {
+      lifting_ = false;
+      for (const Lifted& popup : std::exchange(lifted_, {})) Visit(*popup.object, popup.parent);
+    }
   }
+  lifting_ = false;
 }
 
 void UiLayout::Visit(Object& object, const UiNode& parent) {
@@ -72,7 +87,12 @@ void UiLayout::Visit(Object& object, const UiNode& parent) {
     rect->CommitPlacement(node.placement.pivotInParent);
     node.visual = parent.visual * node.placement.local;
   }
-  if (Enabled<PopupBackdrop>(object)) {
+  const bool popup = Enabled<PopupBackdrop>(object) != nullptr;
+  if (popup && lifting_) {
+    lifted_.push_back({&object, parent});
+    return;
+  }
+  if (popup) {
     // The whole screen of its canvas, whatever rectangle the popup itself has.
     UiNode dim = parent;
     dim.kind = UiNode::Kind::Backdrop;

@@ -24,7 +24,8 @@ struct UiHandlers {
 class UiLayout {
  public:
   /// Places every shown object of the canvases (given in drawing order) and mirrors the
-  /// placements into their Transforms.
+  /// placements into their Transforms. Open popups (objects with a backdrop) of canvases
+  /// below the last shown underPopups canvas are listed after that canvas.
   void Build(const std::vector<Canvas*>& canvases, glm::ivec2 screen);
   void Clear() { nodes_.clear(); }
   const std::vector<UiNode>& nodes() const { return nodes_; }
@@ -39,8 +40,15 @@ class UiLayout {
  private:
   void Visit(Object& object, const UiNode& parent);
 
+  struct Lifted {
+    Object* object;
+    UiNode parent;
+  };
+
   std::vector<UiNode> nodes_;
   glm::ivec2 screen_{0};
+  bool lifting_ = false;
+  std::vector<Lifted> lifted_;
 };
 
 }  // namespace engine

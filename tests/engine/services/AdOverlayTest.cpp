@@ -10,6 +10,7 @@
 #include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -115,6 +116,23 @@ TEST_F(AdOverlayTest, TheBannerIsShownUntilDestroyed) {
   EXPECT_FALSE(Shown("AdvertisementBanner"));
 }
 
+TEST_F(AdOverlayTest, TheBannerHasACanvasUnderPopupsAndUnderTheAdvertisementScreen) {
+  ads.ShowBanner(BannerPosition::Top);
+  Object* bannerRoot = Find(AdOverlay::kBannerRootName);
+  ASSERT_NE(bannerRoot, nullptr);
+  const Canvas* canvas = bannerRoot->GetComponent<Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->underPopups);
+  EXPECT_LT(canvas->sortingOrder, AdOverlay::kSortingOrder);
+  EXPECT_GT(canvas->sortingOrder, 0);
+  const auto* rect = Find("AdvertisementBanner")->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchorMin, glm::vec2(0.0f, 1.0f));  // the whole top edge
+  EXPECT_EQ(rect->anchorMax, glm::vec2(1.0f, 1.0f));
+  EXPECT_EQ(rect->pivot.y, 1.0f);
+  ads.DestroyBanner();
+  EXPECT_FALSE(bannerRoot->activeSelf()) << "a hidden banner lifts no popups";
+}
+
 TEST_F(AdOverlayTest, TheOverlaySurvivesSceneLoads) {
   ads.ShowBanner(BannerPosition::Top);
   Object* root = Find(AdOverlay::kRootName);
@@ -122,6 +140,7 @@ TEST_F(AdOverlayTest, TheOverlaySurvivesSceneLoads) {
   runtime.LoadSceneData(std::make_shared<SceneData>());
   EXPECT_EQ(Find(AdOverlay::kRootName), root);
   EXPECT_TRUE(Shown("AdvertisementBanner"));
+  EXPECT_EQ(Find(AdOverlay::kBannerRootName)->scene(), root->scene());
 }
 
 TEST_F(AdOverlayTest, TurningTheOverlayOffRemovesIt) {

@@ -1,0 +1,3 @@
+#include "game/ui/DeathMenu.h"
+
+// The class is all in its header; this unit registers it with the scene loader.
