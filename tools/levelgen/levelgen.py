@@ -374,6 +374,10 @@ def build(n):
     finish_end(find(objs, "Finish"), n)
     lose_route(objs, n)
     coin_pill(find(objs, "Canvas"))
+    # The banner takes the top edge: the coin count and the pause control stand below it.
+    component(find(objs, "PauseButton"), "RectTransform")["anchoredPosition"] = [-50, -220]
+    component(find(objs, "CoinPill"), "RectTransform")["anchoredPosition"] = [40, -210]
+    objs.insert(0, {"name": "AdBanner", "components": [{"type": "AdBannerManager"}]})
 
     length = finish_z + 30
     fish_pieces = fish(track, d["fish"])
