@@ -42,6 +42,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       });
   cli.add_option("--ad-load", o.adLoadSeconds, "Seconds one simulated advertisement takes to load")
       ->check(CLI::Range(0.0f, 600.0f));
+  cli.add_flag("--autopilot", o.autopilot,
+               "Play the level by itself from the start (headless with --frames or a script)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -26,6 +26,7 @@ struct Options {
   bool quiet = false;                     ///< Headless: do not echo game lines on stdout
   std::string ads = "simulated";          ///< Ad network: simulated, ready, never, or a fill rate
   float adLoadSeconds = 1.0f;             ///< Simulated ad network: seconds one load takes
+  bool autopilot = false;                 ///< Play the level from the start by itself
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt
