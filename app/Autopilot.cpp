@@ -104,7 +104,8 @@ void Autopilot::Poll(engine::InputState& state, std::vector<bool>& focusChanges)
   }
   if (!enabled_) return;
   if (promptPause_ > 0) --promptPause_;
-  if (promptPause_ == 0 && AnswerPrompt()) return;
+  // A prompt holds the game at time scale 0; only then is there one to answer.
+  if (runtime_.timeScale() <= 0.0f && promptPause_ == 0 && AnswerPrompt()) return;
 
   const auto decision = Think();
   if (!decision) return;
@@ -218,10 +219,10 @@ bool Autopilot::Foresee(const engine::Collider& collider, TrackBox& box) {
   const bool falling = last != lastBottom_.end() && bottom < last->second - 1e-4f;
   lastBottom_[&collider] = bottom;
 
-  const auto& registry = engine::TypeRegistry::Instance();
   for (const engine::Object* o = &collider.object(); o; o = o->parent()) {
-    for (const Riser& riser : kRisers) {
-      const engine::TypeInfo* type = registry.Find(riser.type);
+    for (size_t r = 0; r < kRisers.size(); ++r) {
+      const Riser& riser = kRisers[r];
+      const engine::TypeInfo* type = riserTypes_[r];
       if (!type || !o->GetComponent(*type)) continue;
       const float lift = riser.liftedY - o->transform().position().y;
       if (lift > 0.0f) {
@@ -263,6 +264,8 @@ bool Autopilot::Observe(game::PlayerController& runner, RunnerState& state, Trac
   ahead.max = {at.x + side, restY_ + 12.0f, at.z + kViewDistance};
   std::vector<engine::Collider*> seen;
   world->Overlapping(ahead, seen);
+  for (size_t r = 0; r < kRisers.size(); ++r)
+    riserTypes_[r] = engine::TypeRegistry::Instance().Find(kRisers[r].type);
 
   std::unordered_map<const engine::Collider*, float> stillSeen;
   for (engine::Collider* collider : seen) {
@@ -284,9 +287,9 @@ bool Autopilot::Observe(game::PlayerController& runner, RunnerState& state, Trac
     }
     if (runner.GodMode || !IsDangerous(object)) continue;
     TrackBox box;
-    const bool visible = Foresee(*collider, box);
-    stillSeen[collider] = lastBottom_[collider];
-    if (visible) view.hazards.push_back(box);
+    if (Foresee(*collider, box)) view.hazards.push_back(box);
+    if (const auto last = lastBottom_.find(collider); last != lastBottom_.end())
+      stillSeen.insert(*last);
   }
   // Only colliders in view keep their history, so a removed one leaves nothing behind.
   lastBottom_ = std::move(stillSeen);

@@ -6,6 +6,7 @@
 // It sits between the run's input source (the script or the window) and the runtime: every
 // frame it passes on what that source gives and adds its own presses, the way a script's
 // `press` does. Switched off, it passes everything on untouched.
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
@@ -21,6 +22,7 @@ namespace engine {
 class Collider;
 class Object;
 class Runtime;
+struct TypeInfo;
 }  // namespace engine
 
 namespace game {
@@ -75,7 +77,8 @@ class Autopilot : public engine::InputSource {
   std::vector<std::pair<bool, glm::vec2>> swipe_;  // pointer steps of a swipe: (down, at)
   bool pointerDown_ = false;
   int promptPause_ = 0;  // frames to leave an answered prompt to let go
-  std::unordered_map<const engine::Collider*, float> lastBottom_;
+  std::unordered_map<const engine::Collider*, float> lastBottom_;  // boxes' bottoms last frame
+  std::array<const engine::TypeInfo*, 2> riserTypes_{};  // the track's risers, if linked in
 };
 
 }  // namespace app

@@ -213,6 +213,12 @@ void AutopilotPlanner::Prepare(const RunnerReach& reach, const RunnerState& runn
 
 AutopilotDecision AutopilotPlanner::Decide(const RunnerReach& reach, const RunnerState& runner,
                                            const TrackView& view) {
+  // Open track: nothing to do.
+  const float reachZ = runner.position.z + reach.speed * kHorizonSeconds + reach.radius + 1.0f;
+  auto inReach = [&](const TrackBox& b) { return b.min.z < reachZ; };
+  if (std::none_of(view.hazards.begin(), view.hazards.end(), inReach) &&
+      std::none_of(view.coins.begin(), view.coins.end(), inReach))
+    return {};
   Prepare(reach, runner, view);
   const float step = kStepSeconds;
 
@@ -309,39 +315,55 @@ AutopilotDecision AutopilotPlanner::Decide(const RunnerReach& reach, const Runne
            static_cast<size_t>(VerticalIndex(v));
   };
 
-  for (int i = steps_ - 1; i >= 0; --i) {
-    for (int l = 0; l < lateralCount_; ++l) {
-      for (int v = 0; v < verticalCount_; ++v) {
-        const Lateral& lat = laterals[static_cast<size_t>(l)];
-        const Vertical& ver = verticals[static_cast<size_t>(v)];
-        float top = -1e30f;
-        unsigned char choice = 0;
-        for (size_t a = 0; a < kActions.size(); ++a) {
-          Lateral ls;
-          Vertical vs;
-          if (!apply(lat, ver, kActions[a], ls, vs)) continue;
-          const size_t cell = cellOf(i, ls, vs);
-          float score;
-          if (hit_[cell]) {
-            score = kDeath + kLaterDeath * static_cast<float>(i);
-          } else {
-            score = kCoin * coin_[cell] - kClose * close_[cell];
-            if (kActions[a].lane != 0) score -= kLaneCost;
-            if (kActions[a].vertical == 1) score -= kJumpCost;
-            if (kActions[a].vertical == 2) score -= kSlideCost;
-            advance(ls, vs);
-            score += value_[static_cast<size_t>(i + 1) * states +
-                            static_cast<size_t>(stateIndex(ls, vs))];
-          }
-          if (score > top) {
-            top = score;
-            choice = static_cast<unsigned char>(a);
-          }
-        }
-        const size_t at = static_cast<size_t>(l * verticalCount_ + v);
-        value_[static_cast<size_t>(i) * states + at] = top;
-        best[static_cast<size_t>(i) * states + at] = choice;
+  // Each state's moves, worked out once: the cell the step is spent in, the state after it
+  // and the cost of the presses; -1 where a move is not open.
+  struct Move {
+    int cell = -1;  // span * verticalCount_ + vertical, within a step
+    int next = -1;
+    float cost = 0.0f;
+  };
+  std::vector<Move> moves(static_cast<size_t>(states) * kActions.size());
+  for (int l = 0; l < lateralCount_; ++l) {
+    for (int v = 0; v < verticalCount_; ++v) {
+      for (size_t a = 0; a < kActions.size(); ++a) {
+        Lateral ls;
+        Vertical vs;
+        if (!apply(laterals[static_cast<size_t>(l)], verticals[static_cast<size_t>(v)], kActions[a],
+                   ls, vs))
+          continue;
+        Move& m = moves[static_cast<size_t>(l * verticalCount_ + v) * kActions.size() + a];
+        m.cell = SpanIndex(ls) * verticalCount_ + VerticalIndex(vs);
+        if (kActions[a].lane != 0) m.cost += kLaneCost;
+        if (kActions[a].vertical == 1) m.cost += kJumpCost;
+        if (kActions[a].vertical == 2) m.cost += kSlideCost;
+        advance(ls, vs);
+        m.next = stateIndex(ls, vs);
       }
+    }
+  }
+
+  const size_t cellsPerStep = static_cast<size_t>(kSpanCount) * static_cast<size_t>(verticalCount_);
+  for (int i = steps_ - 1; i >= 0; --i) {
+    const size_t cellBase = static_cast<size_t>(i) * cellsPerStep;
+    const float* later = &value_[static_cast<size_t>(i + 1) * static_cast<size_t>(states)];
+    const float death = kDeath + kLaterDeath * static_cast<float>(i);
+    for (int s = 0; s < states; ++s) {
+      float top = -1e30f;
+      unsigned char choice = 0;
+      const Move* m = &moves[static_cast<size_t>(s) * kActions.size()];
+      for (size_t a = 0; a < kActions.size(); ++a, ++m) {
+        if (m->next < 0) continue;
+        const size_t cell = cellBase + static_cast<size_t>(m->cell);
+        const float score =
+            hit_[cell] ? death
+                       : kCoin * coin_[cell] - kClose * close_[cell] - m->cost + later[m->next];
+        if (score > top) {
+          top = score;
+          choice = static_cast<unsigned char>(a);
+        }
+      }
+      value_[static_cast<size_t>(i) * static_cast<size_t>(states) + static_cast<size_t>(s)] = top;
+      best[static_cast<size_t>(i) * static_cast<size_t>(states) + static_cast<size_t>(s)] = choice;
     }
   }
 
