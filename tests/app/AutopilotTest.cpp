@@ -44,14 +44,15 @@ class AutopilotTest : public ::testing::Test {
   ~AutopilotTest() override { runtime.Shutdown(); }
 
   /// `pieces`: extra objects (JSON list items) placed on the track.
-  void Build(const std::string& pieces) {
+  void Build(const std::string& pieces, float speed = 5.0f) {
     std::string objects = R"([
       {"name": "MobileInput", "components": [{"type": "MobileInput"}]},
       {"name": "Runner", "tag": "Player", "position": [0, -0.2, 0], "components": [
         {"type": "CharacterController", "height": 1.2, "radius": 0.3, "center": [0, 0.8, 0],
          "stepOffset": 0.2},
-        {"type": "PlayerController", "speed": 5, "LANE_DISTANCE": 1}]},
+        {"type": "PlayerController", "speed": SPEED, "LANE_DISTANCE": 1}]},
       {"prefab": "GroundTile", "at": [[0, 0, -20], [0, 0, 0], [0, 0, 20], [0, 0, 40]]})";
+    objects.replace(objects.find("SPEED"), 5, std::to_string(speed));
     if (!pieces.empty()) objects += ", " + pieces;
     objects += "]";
     nlohmann::json root;
@@ -170,13 +171,14 @@ struct Case {
   const char* pieces;
   float passZ;  // where the pieces stand
   std::function<void(const RunnerReach&, float takeOff, bool lowAtPass, int laneAtPass)> check;
+  float speed = 5.0f;
 };
 
 class AutopilotCases : public AutopilotTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(AutopilotCases, MeetsThePiece) {
   const Case& c = GetParam();
-  Build(c.pieces);
+  Build(c.pieces, c.speed);
   autopilot.SetEnabled(true);
   float takeOff = -1.0f;
   bool lowAtPass = false;
@@ -253,7 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
              [](const RunnerReach&, float takeOff, bool, int lane) {
                EXPECT_GE(takeOff, 0.0f);
                EXPECT_EQ(lane, 0);
-             }}),
+             }},
+        Case{"HurdleRowsCloseTogetherAtSpeedSeven",
+             R"({"prefab": "Hurdle", "at": [[-1, 0, 12], [0, 0, 12], [1, 0, 12]]},
+                {"prefab": "Hurdle", "at": [[-1, 0, 16], [0, 0, 16], [1, 0, 16]]})",
+             16.0f, [](const RunnerReach&, float takeOff, bool, int) { EXPECT_GE(takeOff, 0.0f); },
+             7.0f}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
