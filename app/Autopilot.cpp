@@ -92,7 +92,8 @@ void Autopilot::Poll(engine::InputState& state, std::vector<bool>& focusChanges)
   if (source_) source_->Poll(state, focusChanges);
 
   // A swipe under way is finished even if the autopilot was switched off meanwhile.
-  if (!swipe_.empty()) {
+  const bool swiping = !swipe_.empty();
+  if (swiping) {
     const auto [down, at] = swipe_.front();
     swipe_.erase(swipe_.begin());
     state.SetPointerPosition(at);
@@ -100,12 +101,11 @@ void Autopilot::Poll(engine::InputState& state, std::vector<bool>& focusChanges)
       state.PressPointer();
     else
       state.ReleasePointer();
-    return;
   }
   if (!enabled_) return;
   if (promptPause_ > 0) --promptPause_;
   // A prompt holds the game at time scale 0; only then is there one to answer.
-  if (runtime_.timeScale() <= 0.0f && promptPause_ == 0 && AnswerPrompt()) return;
+  if (!swiping && runtime_.timeScale() <= 0.0f && promptPause_ == 0 && AnswerPrompt()) return;
 
   const auto decision = Think();
   if (!decision) return;
