@@ -342,6 +342,10 @@ AutopilotDecision AutopilotPlanner::Decide(const RunnerReach& reach, const Runne
     }
   }
 
+  // Nothing new can be pressed until the next frame: with long frames (a slow window) the
+  // steps inside this one keep still.
+  const float frame = runner.frameSeconds > 0.0f ? runner.frameSeconds : 1.0f / 60.0f;
+  const int heldSteps = static_cast<int>(std::ceil(frame / step - 1e-3f));
   const size_t cellsPerStep = static_cast<size_t>(kSpanCount) * static_cast<size_t>(verticalCount_);
   for (int i = steps_ - 1; i >= 0; --i) {
     const size_t cellBase = static_cast<size_t>(i) * cellsPerStep;
@@ -351,7 +355,8 @@ AutopilotDecision AutopilotPlanner::Decide(const RunnerReach& reach, const Runne
       float top = -1e30f;
       unsigned char choice = 0;
       const Move* m = &moves[static_cast<size_t>(s) * kActions.size()];
-      for (size_t a = 0; a < kActions.size(); ++a, ++m) {
+      const size_t open = i > 0 && i < heldSteps ? 1 : kActions.size();
+      for (size_t a = 0; a < open; ++a, ++m) {
         if (m->next < 0) continue;
         const size_t cell = cellBase + static_cast<size_t>(m->cell);
         const float score =
