@@ -87,7 +87,8 @@ void PauseButtonMenu::OnUpdate() {
     hideGoAtRealTime_.reset();
     // Under a prompt, game time (which the hide routines wait on) stands still until the
     // prompt's gesture; "GO" goes after its second of real time instead.
-    if (!GameIsPaused && TutorialPrompt::AnyHolding(runtime()))
+    const bool showsGo = countdownText && countdownText->text == "GO";
+    if (showsGo && !GameIsPaused && TutorialPrompt::AnyHolding(runtime()))
       ObjectSwitch::Hide(countdownTextobj);
   }
 
