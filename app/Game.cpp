@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/ConsoleLog.h"
 #include "app/FieldPath.h"
 #include "app/HeadlessStepper.h"
@@ -40,6 +41,12 @@ int Game::Run() {
   }
   runner_ = std::make_unique<ScriptRunner>(*runtime_, virtualTime_.get());
   SetUpServices(*runtime_, options_, *runner_, !options_.headless);
+  autopilot_ = std::make_unique<Autopilot>(*runtime_);
+  autopilot_->SetEnabled(options_.autopilot);
+  runner_->SetHandler("autopilot",
+                      [this](const std::vector<std::string>& args, std::string& error) {
+                        return autopilot_->Command(args, error);
+                      });
   if (!LoadFirstScene(error)) {
     std::cerr << "kestrel: " << error << '\n';
     return 3;
@@ -124,7 +131,8 @@ bool Game::LoadFirstScene(std::string& error) {
 int Game::RunHeadless() {
   HeadlessStepper stepper(*runtime_, virtualTime_.get(), options_.dt, options_.frames);
   ScriptRunner& runner = *runner_;
-  runtime_->SetInputSource(&runner);
+  autopilot_->SetSource(&runner);
+  runtime_->SetInputSource(autopilot_.get());
   int code = 0;
   std::string error;
   if (!options_.script.empty()) {
@@ -167,13 +175,15 @@ int Game::RunWindowed() {
   if (!options_.script.empty()) {
     // The script drives the frames at the fixed step, as headless: the same run, visible.
     driver.SetScripted(true);
-    runtime_->SetInputSource(&runner);
+    autopilot_->SetSource(&runner);
+    runtime_->SetInputSource(autopilot_.get());
     if (!runner.Run(driver, error)) {
       std::cerr << "kestrel: " << error << '\n';
       code = 1;
     }
   } else {
-    runtime_->SetInputSource(&driver.input());
+    autopilot_->SetSource(&driver.input());
+    runtime_->SetInputSource(autopilot_.get());
     while (driver.Step()) {
     }
   }

@@ -14,6 +14,7 @@ class VirtualClock;
 
 namespace app {
 
+class Autopilot;
 class VirtualTime;
 class ScriptRunner;
 
@@ -37,6 +38,7 @@ class Game {
   engine::VirtualClock* virtualClock_ = nullptr;
   std::unique_ptr<VirtualTime> virtualTime_;
   std::unique_ptr<ScriptRunner> runner_;  // made before the first scene, to see all its lines
+  std::unique_ptr<Autopilot> autopilot_;  // between the run's input source and the runtime
 };
 
 }  // namespace app

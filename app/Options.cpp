@@ -48,6 +48,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--connectivity-marker", o.connectivityMarker,
                  "Text the connection check looks for in the page's first 80 characters "
                  "(default: $KESTREL_CONNECTIVITY_MARKER, else \"Example Domain\")");
+  cli.add_flag("--autopilot", o.autopilot,
+               "Play the level by itself from the start (headless with --frames or a script)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -30,6 +30,7 @@ struct Options {
   std::optional<std::string> connectivityUrl;
   /// Text the check looks for; unset = $KESTREL_CONNECTIVITY_MARKER, else the default's
   std::optional<std::string> connectivityMarker;
+  bool autopilot = false;  ///< Play the level from the start by itself
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt

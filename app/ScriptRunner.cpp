@@ -91,7 +91,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
   static const std::vector<std::string> kCommands = {
       "wait",  "until", "press", "hold",       "release", "swipe",    "tap",
       "click", "focus", "ad",    "clock",      "scene",   "expect",   "set",
-      "call",  "pref",  "dump",  "screenshot", "quit",    "timescale"};
+      "call",  "pref",  "dump",  "screenshot", "quit",    "timescale", "autopilot"};
   name_ = name;
   lines_.clear();
   std::istringstream in(text);
@@ -349,7 +349,7 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     focusNext_.push_back(w[1] == "lost");
     return true;
   }
-  if (cmd == "click" || cmd == "ad") {
+  if (cmd == "click" || cmd == "ad" || cmd == "autopilot") {
     auto it = handlers_.find(cmd);
     if (it == handlers_.end()) {
       error = cmd + " is not available in this build";

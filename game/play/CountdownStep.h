@@ -15,6 +15,11 @@ class CountdownStep {
   /// its hide routine).
   static Result Advance(float& seconds, bool running, float deltaTime,
                         const engine::Ref<engine::RichText>& label);
+
+  /// `seconds` lowered by `deltaTime`. A count that lands exactly on 0 has run out all the
+  /// same: it is kept just below 0, so that the next step shows "GO" rather than standing
+  /// at 0, which is where a count rests after its "GO".
+  static float Lower(float seconds, float deltaTime);
 };
 
 }  // namespace game

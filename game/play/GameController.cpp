@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/music/DontDestroy.h"
 #include "game/music/MusicStart.h"
+#include "game/play/CountdownStep.h"
 #include "game/play/ObjectSwitch.h"
 #include "game/play/PauseButtonMenu.h"
 #include "game/play/SavedKeys.h"
@@ -115,7 +116,7 @@ void GameController::OnUpdate() {
   }
 
   if (start_the_timer && time > 0.0f) {
-    time -= runtime().time().deltaTime;
+    time = CountdownStep::Lower(time, runtime().time().deltaTime);
     if (textMesher) textMesher->SetText(engine::TextFormat::Whole(time));
   } else if (time < 0.0f) {
     time = 0.0f;
@@ -237,14 +238,29 @@ void GameController::RespawnPlayer() {
 
   Invoke("RunningReference", kRespawnDelaySeconds);
   Invoke("MusicReference", kRespawnDelaySeconds);
+  // The same sum the scheduler makes, so the calls are known again when they come due.
+  const double due = runtime().time().time + kRespawnDelaySeconds;
+  respawnStarts_.Scheduled(due);
+  respawnSongs_.Scheduled(due);
+}
+
+void GameController::CancelRespawnCalls() {
+  respawnStarts_.CancelAll();
+  respawnSongs_.CancelAll();
+}
+
+bool GameController::RespawnCallsPending() const {
+  return IsInvoking("RunningReference") && respawnStarts_.Pending();
 }
 
 void GameController::RunningReference() {
+  if (!respawnStarts_.Admit(runtime().time().time)) return;
   if (playerController) playerController->StartRunning();
   ObjectSwitch::Show(pauseButton);
 }
 
 void GameController::MusicReference() {
+  if (!respawnSongs_.Admit(runtime().time().time)) return;
   if (!audioSource) return;
   audioSource->Play();
   audioSource->SetTime(HalfCheckpoint::respawnTime + kSongResumeLead);

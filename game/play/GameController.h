@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/play/CancellableCalls.h"
 
 namespace engine {
 class Animator;
@@ -111,6 +112,11 @@ class GameController : public engine::Component {
   void RespawnPlayer();
   void RunningReference();
   void MusicReference();
+  /// Cancels the respawn's deferred RunningReference and MusicReference still to come, and
+  /// no other deferred call.
+  void CancelRespawnCalls();
+  /// A respawn's deferred start is still to come and has not been cancelled.
+  bool RespawnCallsPending() const;
 
   void InterstitialAdCompletedHandler(const std::string& network, const std::string& placement);
   void RewardedAdCompletedHandler(const std::string& network, const std::string& placement);
@@ -129,6 +135,8 @@ class GameController : public engine::Component {
   void ReloadLevel();
   engine::Routine RemoveAfter(engine::ObjectRef target, float seconds);
 
+  CancellableCalls respawnStarts_;
+  CancellableCalls respawnSongs_;
   int interstitialHandler_ = 0;
   int rewardedCompletedHandler_ = 0;
   int rewardedSkippedHandler_ = 0;

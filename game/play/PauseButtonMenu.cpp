@@ -10,6 +10,7 @@
 #include "game/play/CountdownStep.h"
 #include "game/play/GameController.h"
 #include "game/play/ObjectSwitch.h"
+#include "game/play/TutorialPrompt.h"
 #include "game/runner/PlayerController.h"
 
 namespace game {
@@ -73,17 +74,28 @@ void PauseButtonMenu::Resumed() {
   timey = kCountdownSeconds;
 
   resumePending_ = true;
+  hideGoAtRealTime_.reset();
   // An interrupted start or respawn countdown waits for this one to finish.
   if (!gameController) return;
   if (interrupted_ == Interrupted::StartCountdown) gameController->start_the_timer = false;
-  if (interrupted_ == Interrupted::RespawnCountdown) gameController->CancelInvoke();
+  if (interrupted_ == Interrupted::RespawnCountdown) gameController->CancelRespawnCalls();
 }
 
 void PauseButtonMenu::OnUpdate() {
-  const auto step =
-      CountdownStep::Advance(timey, startTimer, runtime().time().deltaTime, countdownText);
+  const engine::Time& clock = runtime().time();
+  if (hideGoAtRealTime_ && clock.unscaledTime >= *hideGoAtRealTime_) {
+    hideGoAtRealTime_.reset();
+    // Under a prompt, game time (which the hide routines wait on) stands still until the
+    // prompt's gesture; "GO" goes after its second of real time instead.
+    const bool showsGo = countdownText && countdownText->text == "GO";
+    if (showsGo && !GameIsPaused && TutorialPrompt::AnyHolding(runtime()))
+      ObjectSwitch::Hide(countdownTextobj);
+  }
+
+  const auto step = CountdownStep::Advance(timey, startTimer, clock.deltaTime, countdownText);
   if (step == CountdownStep::Result::ShowedGo) {
-    StartRoutine(DisableAfterSeconds(kGoShownSeconds, countdownTextobj));
+    StartHideRoutine();
+    hideGoAtRealTime_ = clock.unscaledTime + kGoShownSeconds;
     if (std::exchange(resumePending_, false)) GoOn();
   }
 
@@ -91,7 +103,14 @@ void PauseButtonMenu::OnUpdate() {
   if (GameIsPaused)
     Paused();
   else if (timey == 0.0f)
-    StartRoutine(DisableAfterSeconds(kGoShownSeconds, countdownTextobj));
+    StartHideRoutine();
+}
+
+void PauseButtonMenu::StartHideRoutine() {
+  const double now = runtime().time().time;
+  if (hideStartedAt_ == now) return;
+  hideStartedAt_ = now;
+  StartRoutine(DisableAfterSeconds(kGoShownSeconds, countdownTextobj));
 }
 
 engine::Routine PauseButtonMenu::DisableAfterSeconds(int seconds, engine::ObjectRef target) {
@@ -126,13 +145,13 @@ void PauseButtonMenu::NoteInterrupted() {
   if (RunIsOver()) return;
   const PlayerController* runner = playerController.get();
   if (runner && runner->isRunning) {
-    // A tutorial prompt holds the run with game time stopped and the runner still marked
-    // running.
-    interrupted_ = runtime().timeScale() == 0.0f ? Interrupted::HeldByPrompt : Interrupted::Running;
-  } else if (gameController && gameController->IsInvoking("RunningReference")) {
+    // A prompt holds the run with the runner still marked running.
+    interrupted_ =
+        TutorialPrompt::AnyHolding(runtime()) ? Interrupted::HeldByPrompt : Interrupted::Running;
+  } else if (gameController && gameController->RespawnCallsPending()) {
     interrupted_ = Interrupted::RespawnCountdown;
-  } else if (gameController && gameController->start_the_timer && !gameController->isGameStarted &&
-             gameController->time > 0.0f) {
+  } else if (gameController && gameController->start_the_timer && !gameController->isGameStarted) {
+    // Up to the frame in which the controller starts the runner, "GO" included.
     interrupted_ = Interrupted::StartCountdown;
   }
   songWasPlaying_ =
@@ -142,7 +161,13 @@ void PauseButtonMenu::NoteInterrupted() {
 void PauseButtonMenu::GoOn() {
   const Interrupted what = std::exchange(interrupted_, Interrupted::Nothing);
   if (what == Interrupted::StartCountdown) {
-    if (gameController) gameController->start_the_timer = true;
+    if (!gameController) return;
+    gameController->start_the_timer = true;
+    // The controller's start step does not wait for a pause: it may have started the runner
+    // while the game was held, and the pause stopped it again.
+    PlayerController* runner = playerController.get();
+    if (gameController->isGameStarted && runner && !runner->isRunning && !RunIsOver())
+      runner->StartRunning();
     return;
   }
   if (what == Interrupted::RespawnCountdown) {
@@ -154,13 +179,20 @@ void PauseButtonMenu::GoOn() {
     return;
   }
   if (what == Interrupted::Nothing || RunIsOver() || !playerController) return;
+  RunOn(what == Interrupted::HeldByPrompt);
+}
+
+void PauseButtonMenu::RunOn(bool heldByPrompt) {
   playerController->StartRunning();
-  if (what == Interrupted::HeldByPrompt) {
-    // Back under the prompt: it lets the run and the song go on when its gesture comes.
+  // Asked now rather than at the pause: a prompt may have been let go during the pause, or
+  // have begun to hold in the very frame of a focus loss.
+  if (TutorialPrompt::AnyHolding(runtime())) {
+    // Back under the prompt: its gesture lets the run and the song go on.
     runtime().SetTimeScale(0.0f);
     return;
   }
-  if (songWasPlaying_ && gameController && gameController->audioSource)
+  // A prompt let go while the run was stopped left its song to this "GO".
+  if ((songWasPlaying_ || heldByPrompt) && gameController && gameController->audioSource)
     gameController->audioSource->UnPause();
 }
 

@@ -5,9 +5,11 @@
 //
 // After a resume the countdown shows 3, 2, 1, 0 and "GO", and at "GO" the run goes on as
 // the pause found it (docs/resume-flow.md): a running runner runs again with the song
-// going on from where it stopped, a start or respawn countdown goes on, a run held by a
-// tutorial prompt goes back under the prompt. A dead runner or one stopped at the finish
-// stays.
+// going on from where it stopped, a start or respawn countdown goes on, and a run that a
+// tutorial prompt still holds goes back under the prompt. A dead runner or one stopped at
+// the finish stays.
+#include <optional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -62,6 +64,11 @@ class PauseButtonMenu : public engine::Component {
   void NoteInterrupted();
   /// At the "GO" after a resume: the run goes on as the pause found it.
   void GoOn();
+  /// The run goes on after "GO", or goes back under a prompt that still holds it.
+  void RunOn(bool heldByPrompt);
+  /// The hide routine for the label, started at most once per moment of game time: while
+  /// game time stands still, more of them would all end together.
+  void StartHideRoutine();
   /// A dead runner and one stopped at a finish are never started again.
   bool RunIsOver() const;
 
@@ -69,6 +76,11 @@ class PauseButtonMenu : public engine::Component {
   bool songWasPlaying_ = false;
   /// Set by a resume, taken by the next "GO".
   bool resumePending_ = false;
+  /// Game time at which the latest hide routine started.
+  std::optional<double> hideStartedAt_;
+  /// Real time at which a "GO" shown over a held prompt is hidden: game time, which the
+  /// hide routines wait on, stands still until the prompt's gesture.
+  std::optional<double> hideGoAtRealTime_;
 };
 
 }  // namespace game

@@ -169,5 +169,22 @@ TEST_F(CheckpointRespawnTest, APauseInTheRespawnCountdownHoldsTheRespawnUntilGo)
   EXPECT_EQ(SongTimeLines(), 1);
 }
 
+TEST_F(CheckpointRespawnTest, AResumeCancelsOnlyTheRespawnsOwnDeferredCalls) {
+  BuildTrack(15.0f);
+  RunUntilDead();
+  Continue();
+  gc().Invoke("ShowRewardedRefillEnergy", 6.0f);  // a deferred call of another kind
+  StepSeconds(1.0f);
+  pause().Paused();
+  pause().Resumed();
+  ASSERT_TRUE(StepUntil([&] { return runner().isRunning; }, 400));
+  EXPECT_EQ(SongTimeLines(), 1);
+  EXPECT_FALSE(engine::Advertising::Of(runtime).HasPending());
+  StepSeconds(3.0f);
+  EXPECT_TRUE(engine::Advertising::Of(runtime).HasPending());  // it still came
+  EXPECT_EQ(SongTimeLines(), 1);
+  EXPECT_TRUE(runner().isRunning);
+}
+
 }  // namespace
 }  // namespace game

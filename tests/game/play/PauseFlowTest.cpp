@@ -167,25 +167,72 @@ TEST_F(PauseFlowTest, ARunnerStoppedAtTheFinishIsNotStartedAgain) {
   EXPECT_FALSE(song().isPlaying());
 }
 
-TEST_F(PauseFlowTest, ARunHeldByAPromptGoesBackUnderThePrompt) {
+TEST_F(PauseFlowTest, StoppedTimeWithoutAPromptIsNoPromptHold) {
   RunABit();
-  // A prompt holds the run: game time stopped, song paused, the runner marked running.
+  // Game time stopped by something other than a prompt: at "GO" the run simply goes on.
   runtime.SetTimeScale(0.0f);
-  song().Pause();
   pause().Paused();
   pause().Resumed();
   EXPECT_EQ(CountdownToGo(), kCountdown);
-  EXPECT_EQ(runtime.timeScale(), 0.0f);
+  EXPECT_EQ(runtime.timeScale(), 1.0f);
   EXPECT_TRUE(runner().isRunning);
-  EXPECT_FALSE(song().isPlaying());
+  EXPECT_TRUE(song().isPlaying());
   const float z = RunnerZ();
   Step(30);
-  EXPECT_FLOAT_EQ(RunnerZ(), z);
-  // The prompt's gesture lets it go.
-  runtime.SetTimeScale(1.0f);
-  song().Play();
-  Step(30);
   EXPECT_GT(RunnerZ(), z + 1.0f);
+}
+
+TEST_F(PauseFlowTest, APauseAroundTheStartsGoHoldsTheStartUntilTheResumesGo) {
+  // Frames from the first one until the start countdown shows "GO".
+  int goFrame = 0;
+  while (Comp<engine::RichText>("Countdown").text != "GO") {
+    ASSERT_LT(++goFrame, 400);
+    Step();
+  }
+  for (int offset : {-2, -1, 0, 1, 2}) {
+    SCOPED_TRACE("Space " + std::to_string(offset) + " frames from the start's GO");
+    BuildRig();
+    Step();
+    Step(goFrame - 1 + offset);
+    Press({Key::Space});
+    ASSERT_TRUE(pause().GameIsPaused);
+    Step(30);
+    Press({Key::Space});
+    ASSERT_FALSE(pause().GameIsPaused);
+    ASSERT_TRUE(StepUntil([&] { return runner().isRunning || Label() == "GO"; }, 400));
+    EXPECT_EQ(Label(), "GO");  // not started before the resume countdown ends
+    // Then the start countdown goes on from where it was held, a few frames at most.
+    EXPECT_TRUE(StepUntil([&] { return runner().isRunning; }, 6));
+    const float z = RunnerZ();
+    StepSeconds(1.0f);
+    EXPECT_GT(RunnerZ(), z + 4.0f);
+  }
+}
+
+TEST_F(PauseFlowTest, CountdownsLandingExactlyOnZeroStillEndInGo) {
+  constexpr float kSixteenth = 0.0625f;  // three seconds are exactly 48 frames
+  std::vector<std::string> start;
+  for (int frame = 0; frame < 100 && !runner().isRunning; ++frame) {
+    Step(1, kSixteenth);
+    const std::string& text = Comp<engine::RichText>("Countdown").text;
+    if (start.empty() || start.back() != text) start.push_back(text);
+  }
+  EXPECT_EQ(start, (std::vector<std::string>{"3", "2", "1", "0", "GO"}));
+  song().Play();
+  Step(16, kSixteenth);
+
+  pause().Paused();
+  pause().Resumed();
+  std::vector<std::string> resume;
+  for (int frame = 0; frame < 100 && Label() != "GO"; ++frame) {
+    Step(1, kSixteenth);
+    if (resume.empty() || resume.back() != Label()) resume.push_back(Label());
+  }
+  EXPECT_EQ(resume, kCountdown);
+  EXPECT_TRUE(runner().isRunning);
+  EXPECT_TRUE(song().isPlaying());
+  Step(17, kSixteenth);
+  EXPECT_FALSE(LabelShown());
 }
 
 // Focus -----------------------------------------------------------------------------------

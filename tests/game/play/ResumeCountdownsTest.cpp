@@ -88,6 +88,29 @@ TEST_F(ResumeCountdownsTest, EachCountsDownThenStartsTheRunnerAndTheSong) {
   }
 }
 
+TEST_F(ResumeCountdownsTest, EachLandingExactlyOnZeroStillShowsGoAndHidesIt) {
+  constexpr float kSixteenth = 0.0625f;  // three seconds are exactly 48 frames
+  for (const char* type : {"ResumebuttonMenu", "ReceiveButton"}) {
+    SCOPED_TRACE(type);
+    BuildCountdown(type, "");
+    // Set going after the first frame, so that every frame of the count is a sixteenth.
+    if (std::string(type) == "ResumebuttonMenu")
+      Comp<ResumebuttonMenu>("Countdowns").startTimer = true;
+    else
+      Comp<ReceiveButton>("Countdowns").startTimer = true;
+    Obj("OwnCountdown").SetActive(true);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 100 && !runner().isRunning; ++frame) {
+      Step(1, kSixteenth);
+      const std::string& text = Comp<engine::RichText>("OwnCountdown").text;
+      if (shown.empty() || shown.back() != text) shown.push_back(text);
+    }
+    EXPECT_EQ(shown, kCountdown);
+    Step(17, kSixteenth);
+    EXPECT_FALSE(Obj("OwnCountdown").activeSelf());
+  }
+}
+
 TEST_F(ResumeCountdownsTest, NothingStartsWhileTheirFlagsStayAsBuilt) {
   for (const char* type : {"ResumebuttonMenu", "ReceiveButton"}) {
     SCOPED_TRACE(type);
