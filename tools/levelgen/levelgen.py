@@ -70,7 +70,8 @@ LEVELS = {
     # The first level teaches: its rows are written out, one a bar from the third bar on
     # ("-" an empty bar); the tutorial's prompts stand before the first jump and lane changes.
     1: dict(theme="meadow", speed=5.0, songSpeed=1.00, gap=4, pool=6, rest=0.35, fish=2,
-            bars=".H. - O.O - .OO - O.O - BBB - RRR - - - O.. - ..O - - - LLL .O. HHH - U.O -"),
+            bars=".H. - O.O - .OO - O.O - BBB - RRR - - - O.. - ..O - - - LLL .O. HHH - U.O -",
+            prompts={"up": 8, "left": 24, "right": 32}),
     2: dict(theme="autumn", speed=5.2, songSpeed=1.02, gap=4, pool=8, rest=0.3, fish=2),
     3: dict(theme="desert", speed=5.4, songSpeed=0.98, gap=4, pool=10, rest=0.25, fish=1),
     4: dict(theme="dusk", speed=5.6, songSpeed=1.04, gap=3, pool=11, rest=0.3, fish=2),
@@ -378,6 +379,8 @@ def build(n):
     component(find(objs, "PauseButton"), "RectTransform")["anchoredPosition"] = [-50, -220]
     component(find(objs, "CoinPill"), "RectTransform")["anchoredPosition"] = [40, -210]
     objs.insert(0, {"name": "AdBanner", "components": [{"type": "AdBannerManager"}]})
+    if "prompts" in d:
+        tutorial(objs, track, d["prompts"])
 
     length = finish_z + 30
     fish_pieces = fish(track, d["fish"])
@@ -409,6 +412,25 @@ def build(n):
                                        "pickup_Effect": {"ref": "coinBurst"}}}})
     scene["objects"] = objs
     return scene
+
+
+def tutorial(objs, track, prompts):
+    """The first level's prompts: each volume stands three beats before the row that asks for
+    its gesture; the lane buttons release the lane prompts beside their lane move."""
+    kinds = {"up": ("UpTutor", "UpObj", "SwipeUpPrompt", "upTutor", "upPrompt"),
+             "left": ("LeftArrow", "leftObj", "TapLeftPrompt", "leftTutor", "leftPrompt"),
+             "right": ("RightTutor", "rightObj", "TapRightPrompt", "rightTutor", "rightPrompt")}
+    canvas = find(objs, "Canvas")
+    for key, beat in prompts.items():
+        kind, field, prefab, volume, prompt = kinds[key]
+        objs.append({"id": volume, "name": f"{kind}Volume", "position": [0, 0, track.z(beat - 3)], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [3.4, 3, 0.5], "center": [0, 1.5, 0]},
+            {"type": kind, "gameController": {"ref": "gc"}, field: {"ref": prompt}}]})
+        canvas["children"].append({"prefab": prefab, "id": prompt})
+    for button, kind, method, volume in (("LeftButton", "LeftArrow", "ClickedLeft", "leftTutor"),
+                                         ("RightButton", "RightTutor", "ClickedRight", "rightTutor")):
+        component(find(objs, button), "Button")["onClick"].append(
+            {"target": {"ref": volume}, "component": kind, "method": method})
 
 
 def finish_end(o, n):
