@@ -17,7 +17,15 @@ const InternedName& DefaultLayer() {
 Object::Object(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}
 
-Object::~Object() = default;
+Object::~Object() { runtime_.UnindexTag(*this); }
+
+void Object::SetTag(std::string_view tag) {
+  if (tag_ == tag) return;
+  const bool indexed = tagIndexed_;
+  runtime_.UnindexTag(*this);
+  tag_ = tag;
+  if (indexed) runtime_.IndexTag(*this);
+}
 
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/OutsideText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -12,8 +13,10 @@ namespace {
 constexpr int kMaxDepth = 64;  // guards against prefabs that contain themselves
 
 std::string Where(const std::string& file, const std::string& pointer) {
-  return file + " at " + (pointer.empty() ? "/" : pointer);
+  return file + " at " + OutsideText::Escape(pointer.empty() ? "/" : pointer, 400);
 }
+
+std::string Quoted(const std::string& text) { return OutsideText::Quote(text); }
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
   if (j.is_number()) {
@@ -39,6 +42,26 @@ std::string EscapePointer(const std::string& key) {
       out += c;
   }
   return out;
+}
+
+// Bounded by the limit itself, so checking never runs out of stack the way copying would.
+bool WithinNesting(const nlohmann::json& j, int depth, std::string& pointer) {
+  if (!j.is_structured()) return true;
+  if (depth >= SceneLoader::kMaxNesting) return false;
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!WithinNesting(j[i], depth + 1, pointer)) {
+        pointer = "/" + std::to_string(i) + pointer;
+        return false;
+      }
+    return true;
+  }
+  for (const auto& [key, value] : j.items())
+    if (!WithinNesting(value, depth + 1, pointer)) {
+      pointer = "/" + EscapePointer(key) + pointer;
+      return false;
+    }
+  return true;
 }
 
 void CollectIds(const ObjectSpec& o, std::set<std::string>& ids) {
@@ -78,7 +101,7 @@ bool CheckUniqueIds(const ObjectSpec& o, std::map<std::string, std::string>& see
   if (!o.id.empty()) {
     auto [it, inserted] = seen.emplace(o.id, Where(o.file, o.pointer));
     if (!inserted) {
-      error = Where(o.file, o.pointer) + ": id \"" + o.id + "\" is already used at " + it->second;
+      error = Where(o.file, o.pointer) + ": id " + Quoted(o.id) + " is already used at " + it->second;
       return false;
     }
   }
@@ -118,7 +141,20 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, nlohmann::json& ou
     std::string what = e.what();
     const auto colon = what.find("syntax error");
     error = file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-            ": not valid JSON (" + (colon == std::string::npos ? what : what.substr(colon)) + ")";
+            ": not valid JSON (" +
+            OutsideText::Escape(colon == std::string::npos ? what : what.substr(colon), 200) +
+            ")";
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double, among others: the reader's other errors.
+    error = file.string() + ": not readable JSON (" + OutsideText::Escape(e.what(), 200) + ")";
+    return false;
+  }
+  std::string deep;
+  if (!WithinNesting(out, 0, deep)) {
+    error = Where(file.string(), deep) + ": nested deeper than " + std::to_string(kMaxNesting) +
+            " levels";
+    out = nullptr;
     return false;
   }
   return true;
@@ -135,13 +171,30 @@ std::shared_ptr<SceneData> SceneLoader::LoadFile(const std::string& sceneName,
 std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
                                                  const nlohmann::json& root,
                                                  const std::string& file, std::string& error) {
+  std::string deep;
+  if (!WithinNesting(root, 0, deep)) {
+    error = Where(file, deep) + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return nullptr;
+  }
+  try {
+    return Parse(sceneName, root, file, error);
+  } catch (const std::exception& e) {
+    // Whatever the reader throws on odd input refuses the scene instead of ending the game.
+    error = Where(file, "") + ": cannot be read (" + OutsideText::Escape(e.what(), 200) + ")";
+    return nullptr;
+  }
+}
+
+std::shared_ptr<SceneData> SceneLoader::Parse(const std::string& sceneName,
+                                              const nlohmann::json& root, const std::string& file,
+                                              std::string& error) {
   if (!root.is_object()) {
     error = Where(file, "") + ": a scene file is an object with \"objects\"";
     return nullptr;
   }
   for (const auto& [key, value] : root.items()) {
     if (key != "objects" && key != "settings" && key != "name") {
-      error = Where(file, "/" + EscapePointer(key)) + ": unknown key \"" + key + "\"";
+      error = Where(file, "/" + EscapePointer(key)) + ": unknown key " + Quoted(key);
       return nullptr;
     }
   }
@@ -258,7 +311,7 @@ bool SceneLoader::ParseObject(const nlohmann::json& j, const std::string& pointe
                                               "components", "children", "prefab",   "override"};
   for (const auto& [key, value] : j.items()) {
     if (!kKeys.count(key)) {
-      error = Where(file, pointer + "/" + EscapePointer(key)) + ": unknown key \"" + key + "\"";
+      error = Where(file, pointer + "/" + EscapePointer(key)) + ": unknown key " + Quoted(key);
       return false;
     }
   }
@@ -301,7 +354,7 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
   out.pointer = pointer;
   out.file = file;
   if (!out.type || !out.type->create) {
-    error = Where(file, pointer + "/type") + ": unknown component type \"" + typeName + "\"";
+    error = Where(file, pointer + "/type") + ": unknown component type " + Quoted(typeName);
     return false;
   }
   for (const auto& [key, value] : j.items()) {
@@ -316,7 +369,7 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
     }
     if (!out.type->FindField(key)) {
       error = Where(file, pointer + "/" + EscapePointer(key)) + ": " + typeName +
-              " has no field \"" + key + "\"";
+              " has no field " + Quoted(key);
       return false;
     }
     out.fields[key] = value;
@@ -327,7 +380,12 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
 std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std::string& error) {
   ObjectSpec desc;
   nlohmann::json ref = {{"prefab", prefab}};
-  if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", desc, error, 0)) return std::nullopt;
+  try {
+    if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", desc, error, 0)) return std::nullopt;
+  } catch (const std::exception& e) {
+    error = "(prefab " + prefab + "): cannot be read (" + OutsideText::Escape(e.what(), 200) + ")";
+    return std::nullopt;
+  }
   return desc;
 }
 
@@ -342,7 +400,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
   // Prefab names are plain names inside the prefab folder, never paths.
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos) {
-    error = Where(file, pointer + "/prefab") + ": \"" + name + "\" is not a prefab name";
+    error = Where(file, pointer + "/prefab") + ": " + Quoted(name) + " is not a prefab name";
     return false;
   }
   auto cached = prefabCache_.find(name);
@@ -391,7 +449,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
           break;
         }
       if (!target) {
-        error = Where(file, p) + ": prefab \"" + name + "\" has no " + typeName;
+        error = Where(file, p) + ": prefab \"" + name + "\" has no " + OutsideText::Escape(typeName);
         return false;
       }
       if (!fields.is_object()) {
@@ -405,7 +463,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
         }
         if (!target->type->FindField(key)) {
           error = Where(file, p + "/" + EscapePointer(key)) + ": " + typeName +
-                  " has no field \"" + key + "\"";
+                  " has no field " + Quoted(key);
           return false;
         }
         target->fields[key] = value;
@@ -476,8 +534,7 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
       const std::string key(1, row[c]);
       if (row[c] == '.' || row[c] == ' ') continue;
       if (!cells.contains(key)) {
-        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell \"" + key +
-                "\" in cells";
+        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell " + Quoted(key) + " in cells";
         return false;
       }
       nlohmann::json cell = cells[key];
