@@ -26,7 +26,9 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-void OnStopSignal(int signal) { stopSignal = signal; }
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+}
 
 // A second signal while the store is written ends the process the usual way.
 void CatchStopSignals() {
@@ -71,8 +73,8 @@ int Game::Run() {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    std::cerr << "kestrel: cannot make the data folder " << dataDir.string() << ": "
-              << ec.message() << '\n';
+    std::cerr << "kestrel: cannot make the data folder " << dataDir.string() << ": " << ec.message()
+              << '\n';
     return 2;
   }
   // Before the log file is opened: a second copy must not even truncate the first's log.

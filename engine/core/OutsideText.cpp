@@ -51,14 +51,23 @@ std::string EscapeWith(std::string_view text, size_t limit, bool quoteMarks) {
     }
     ++i;
     switch (c) {
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\\': out += "\\\\"; continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
       case '"':
         out += quoteMarks ? "\\\"" : "\"";
         continue;
-      default: break;
+      default:
+        break;
     }
     if (c < 0x20 || c >= 0x7F) {
       out += "\\x";

@@ -40,7 +40,9 @@ class IdResolver : public RefResolver {
 };
 
 // Ends a read error: the place named may be a prefab's, so the scene is named too.
-std::string NotLoaded(const std::string& scene) { return " (scene '" + scene + "' not loaded)"; }
+std::string NotLoaded(const std::string& scene) {
+  return " (scene '" + scene + "' not loaded)";
+}
 
 class TreeRemap : public RefRemap {
  public:
@@ -82,7 +84,9 @@ void Runtime::AddOverlay(OverlayPass* pass) {
   });
 }
 
-void Runtime::RemoveOverlay(OverlayPass* pass) { std::erase(overlays_, pass); }
+void Runtime::RemoveOverlay(OverlayPass* pass) {
+  std::erase(overlays_, pass);
+}
 
 void Runtime::SetClock(std::unique_ptr<WallClock> clock) {
   if (clock) clock_ = std::move(clock);
@@ -321,29 +325,28 @@ Object& Runtime::CreateObject(std::string name, Object* parent) {
 
 Object& Runtime::Instantiate(const Object& original, Object* parent) {
   TreeRemap remap;
-  std::function<std::shared_ptr<Object>(const Object&, Object*)> clone =
-      [&](const Object& from, Object* newParent) {
-        auto copy = std::make_shared<Object>(*this, from.name_);
-        copy->tag_ = from.tag_;
-        IndexTag(*copy);
-        copy->layer_ = from.layer_;
-        copy->activeSelf_ = from.activeSelf_;
-        copy->parent_ = newParent;
-        copy->transform_.localPosition_ = from.transform_.localPosition_;
-        copy->transform_.localRotation_ = from.transform_.localRotation_;
-        copy->transform_.localScale_ = from.transform_.localScale_;
-        remap.map[&from] = copy;
-        for (const auto& c : from.components_) {
-          if (!c->type().create) continue;
-          auto made = c->type().create();
-          made->object_ = copy.get();
-          made->enabled_ = c->enabled_;
-          copy->components_.push_back(std::move(made));
-        }
-        for (const auto& child : from.children_)
-          copy->children_.push_back(clone(*child, copy.get()));
-        return copy;
-      };
+  std::function<std::shared_ptr<Object>(const Object&, Object*)> clone = [&](const Object& from,
+                                                                             Object* newParent) {
+    auto copy = std::make_shared<Object>(*this, from.name_);
+    copy->tag_ = from.tag_;
+    IndexTag(*copy);
+    copy->layer_ = from.layer_;
+    copy->activeSelf_ = from.activeSelf_;
+    copy->parent_ = newParent;
+    copy->transform_.localPosition_ = from.transform_.localPosition_;
+    copy->transform_.localRotation_ = from.transform_.localRotation_;
+    copy->transform_.localScale_ = from.transform_.localScale_;
+    remap.map[&from] = copy;
+    for (const auto& c : from.components_) {
+      if (!c->type().create) continue;
+      auto made = c->type().create();
+      made->object_ = copy.get();
+      made->enabled_ = c->enabled_;
+      copy->components_.push_back(std::move(made));
+    }
+    for (const auto& child : from.children_) copy->children_.push_back(clone(*child, copy.get()));
+    return copy;
+  };
   auto root = clone(original, parent);
   for (const auto& [from, to] : remap.map)
     for (size_t i = 0; i < from->components_.size() && i < to->components_.size(); ++i) {
@@ -479,7 +482,9 @@ std::vector<Object*> Runtime::ShownWithTag(std::string_view tag, bool firstOnly)
         if (walk(*root)) return shown;
     return shown;
   }
-  const auto before = [](const Object* a, const Object* b) { return a->findOrder_ < b->findOrder_; };
+  const auto before = [](const Object* a, const Object* b) {
+    return a->findOrder_ < b->findOrder_;
+  };
   if (firstOnly) return {*std::min_element(shown.begin(), shown.end(), before)};
   std::sort(shown.begin(), shown.end(), before);
   return shown;
@@ -498,7 +503,9 @@ Object* Runtime::FindIncludingHidden(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) {
     const auto slash = nameOrPath.find('/');
     const auto rootName = nameOrPath.substr(0, slash);
-    for (const std::vector<std::shared_ptr<Object>>* roots : {static_cast<const std::vector<std::shared_ptr<Object>>*>(&activeScene_->roots_), static_cast<const std::vector<std::shared_ptr<Object>>*>(&surviving_.roots_)})
+    for (const std::vector<std::shared_ptr<Object>>* roots :
+         {static_cast<const std::vector<std::shared_ptr<Object>>*>(&activeScene_->roots_),
+          static_cast<const std::vector<std::shared_ptr<Object>>*>(&surviving_.roots_)})
       for (const auto& root : *roots)
         if (root->name_ == rootName)
           if (Object* o = root->FindChild(nameOrPath.substr(slash + 1))) return o;

@@ -68,8 +68,8 @@ class Runtime {
   /// Copies an object tree with its component values; the copy is created at once and
   /// starts next frame. References inside the tree point to the copies.
   Object& Instantiate(const Object& original, Object* parent = nullptr);
-  Object& Instantiate(const Object& original, const glm::vec3& position,
-                      const glm::quat& rotation, Object* parent = nullptr);
+  Object& Instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
+                      Object* parent = nullptr);
   /// Builds a prefab from the content folder; nullptr (and an error logged) if it fails.
   Object* InstantiatePrefab(const std::string& prefab, Object* parent = nullptr);
   /// Removes the object and its children at the end of the frame.
@@ -162,9 +162,10 @@ class Runtime {
   // Scenes
   std::shared_ptr<SceneData> ReadScene(const std::string& name, std::string& error);
   bool BuildScene(const SceneData& data, int buildIndex);
-  std::shared_ptr<Object> BuildObject(const ObjectSpec& desc, Object* parent, Scene* scene,
-                                      std::vector<std::pair<Component*, const void*>>& pending,
-                                      std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
+  std::shared_ptr<Object> BuildObject(
+      const ObjectSpec& desc, Object* parent, Scene* scene,
+      std::vector<std::pair<Component*, const void*>>& pending,
+      std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
   void PollLoads();
   std::optional<std::string> SceneNameFor(int index);
 
@@ -180,8 +181,7 @@ class Runtime {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   // Declared before the scenes, so that objects still alive when the scenes go can leave it.
-  std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>>
-      tagIndex_;
+  std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>> tagIndex_;
   mutable uint64_t tagFindVisits_ = 0;
 
   RuntimeConfig config_;

@@ -16,7 +16,9 @@ std::string Where(const std::string& file, const std::string& pointer) {
   return file + " at " + OutsideText::Escape(pointer.empty() ? "/" : pointer, 400);
 }
 
-std::string Quoted(const std::string& text) { return OutsideText::Quote(text); }
+std::string Quoted(const std::string& text) {
+  return OutsideText::Quote(text);
+}
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
   if (j.is_number()) {
@@ -101,7 +103,8 @@ bool CheckUniqueIds(const ObjectSpec& o, std::map<std::string, std::string>& see
   if (!o.id.empty()) {
     auto [it, inserted] = seen.emplace(o.id, Where(o.file, o.pointer));
     if (!inserted) {
-      error = Where(o.file, o.pointer) + ": id " + Quoted(o.id) + " is already used at " + it->second;
+      error =
+          Where(o.file, o.pointer) + ": id " + Quoted(o.id) + " is already used at " + it->second;
       return false;
     }
   }
@@ -142,8 +145,7 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, nlohmann::json& ou
     const auto colon = what.find("syntax error");
     error = file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
             ": not valid JSON (" +
-            OutsideText::Escape(colon == std::string::npos ? what : what.substr(colon), 200) +
-            ")";
+            OutsideText::Escape(colon == std::string::npos ? what : what.substr(colon), 200) + ")";
     return false;
   } catch (const nlohmann::json::exception& e) {
     // A number too large for a double, among others: the reader's other errors.
@@ -306,8 +308,8 @@ bool SceneLoader::ParseObject(const nlohmann::json& j, const std::string& pointe
     error = Where(file, pointer) + ": expected an object";
     return false;
   }
-  static const std::set<std::string> kKeys = {"id",       "name",     "tag",        "layer",
-                                              "active",   "position", "rotation",   "scale",
+  static const std::set<std::string> kKeys = {"id",         "name",     "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
                                               "components", "children", "prefab",   "override"};
   for (const auto& [key, value] : j.items()) {
     if (!kKeys.count(key)) {
@@ -368,8 +370,8 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
       continue;
     }
     if (!out.type->FindField(key)) {
-      error = Where(file, pointer + "/" + EscapePointer(key)) + ": " + typeName +
-              " has no field " + Quoted(key);
+      error = Where(file, pointer + "/" + EscapePointer(key)) + ": " + typeName + " has no field " +
+              Quoted(key);
       return false;
     }
     out.fields[key] = value;
@@ -408,8 +410,8 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
     nlohmann::json loaded;
     const auto path = prefabDir_ / (name + ".json");
     if (!std::filesystem::exists(path)) {
-      error = Where(file, pointer + "/prefab") + ": no prefab \"" + name + "\" (" +
-              path.string() + ")";
+      error =
+          Where(file, pointer + "/prefab") + ": no prefab \"" + name + "\" (" + path.string() + ")";
       return false;
     }
     if (!ReadJson(path, loaded, error)) return false;
@@ -449,7 +451,8 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
           break;
         }
       if (!target) {
-        error = Where(file, p) + ": prefab \"" + name + "\" has no " + OutsideText::Escape(typeName);
+        error =
+            Where(file, p) + ": prefab \"" + name + "\" has no " + OutsideText::Escape(typeName);
         return false;
       }
       if (!fields.is_object()) {
@@ -462,8 +465,8 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
           continue;
         }
         if (!target->type->FindField(key)) {
-          error = Where(file, p + "/" + EscapePointer(key)) + ": " + typeName +
-                  " has no field " + Quoted(key);
+          error = Where(file, p + "/" + EscapePointer(key)) + ": " + typeName + " has no field " +
+                  Quoted(key);
           return false;
         }
         target->fields[key] = value;
@@ -486,8 +489,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
     }
   }
   if (j.contains("children") &&
-      !ParseObjectList(j["children"], pointer + "/children", file, desc.children, error,
-                       depth + 1))
+      !ParseObjectList(j["children"], pointer + "/children", file, desc.children, error, depth + 1))
     return false;
   desc.pointer = pointer;
   desc.file = file;
@@ -534,7 +536,8 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
       const std::string key(1, row[c]);
       if (row[c] == '.' || row[c] == ' ') continue;
       if (!cells.contains(key)) {
-        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell " + Quoted(key) + " in cells";
+        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell " + Quoted(key) +
+                " in cells";
         return false;
       }
       nlohmann::json cell = cells[key];
@@ -542,8 +545,9 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
       ObjectSpec desc;
       if (!ParseObject(cell, p + "/cells/" + EscapePointer(key), file, desc, error, depth + 1))
         return false;
-      desc.position += origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
-                                          step.z * static_cast<float>(r));
+      desc.position +=
+          origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
+                             step.z * static_cast<float>(r));
       if (!desc.id.empty() && desc.id[0] != '#')
         desc.id += "@" + std::to_string(r) + "," + std::to_string(c);
       out.push_back(std::move(desc));

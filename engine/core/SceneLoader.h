@@ -35,8 +35,8 @@ class SceneLoader {
                                    const std::string& file, std::string& error);
   bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
   bool ParseObjectList(const nlohmann::json& list, const std::string& pointer,
-                       const std::string& file, std::vector<ObjectSpec>& out,
-                       std::string& error, int depth);
+                       const std::string& file, std::vector<ObjectSpec>& out, std::string& error,
+                       int depth);
   bool ParseObject(const nlohmann::json& j, const std::string& pointer, const std::string& file,
                    ObjectSpec& out, std::string& error, int depth);
   bool ParseComponent(const nlohmann::json& j, const std::string& pointer, const std::string& file,
@@ -45,8 +45,8 @@ class SceneLoader {
                     ObjectSpec& out, std::string& error, int depth);
   bool ExpandGrid(const nlohmann::json& j, const std::string& pointer, const std::string& file,
                   std::vector<ObjectSpec>& out, std::string& error, int depth);
-  bool ApplyPlacement(const nlohmann::json& j, const std::string& pointer,
-                      const std::string& file, ObjectSpec& out, std::string& error);
+  bool ApplyPlacement(const nlohmann::json& j, const std::string& pointer, const std::string& file,
+                      ObjectSpec& out, std::string& error);
 
   std::filesystem::path prefabDir_;
   std::map<std::string, nlohmann::json> prefabCache_;

@@ -126,8 +126,7 @@ void Scheduler::RunDue(double now, uint64_t frame) {
     if (!owner) continue;
     const MethodInfo* method = owner->type().FindMethod(task->method);
     if (!method) {
-      Log::Error("Deferred call of unknown method '" + task->method + "' on " +
-                 owner->type().name);
+      Log::Error("Deferred call of unknown method '" + task->method + "' on " + owner->type().name);
       continue;
     }
     if (method->arity != 0) {

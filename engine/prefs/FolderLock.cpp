@@ -9,7 +9,9 @@
 
 namespace engine {
 
-FolderLock::~FolderLock() { Release(); }
+FolderLock::~FolderLock() {
+  Release();
+}
 
 bool FolderLock::Acquire(const std::filesystem::path& folder, std::string& error) {
   Release();

@@ -32,7 +32,8 @@ class ExitProbe : public engine::Component {
     if (runtime().time().frameCount == uint64_t(signalAtFrame)) std::raise(signalNumber);
   }
   static void Describe(engine::TypeBuilder<ExitProbe>& t) {
-    t.Field("signalAtFrame", &ExitProbe::signalAtFrame).Field("signalNumber", &ExitProbe::signalNumber);
+    t.Field("signalAtFrame", &ExitProbe::signalAtFrame)
+        .Field("signalNumber", &ExitProbe::signalNumber);
   }
 };
 
@@ -41,9 +42,9 @@ class GameExitTest : public ::testing::Test {
   Options Headless(int signalAtFrame = -1, int signalNumber = SIGTERM) {
     const fs::path scene = folder_ / "Exit.json";
     engine::TempFolder::Write(scene, R"({"objects": [{"name": "P", "components": [
-        {"type": "ExitProbe", "signalAtFrame": )" + std::to_string(signalAtFrame) +
-                                         R"(, "signalNumber": )" + std::to_string(signalNumber) +
-                                         "}]}]}");
+        {"type": "ExitProbe", "signalAtFrame": )" +
+                                         std::to_string(signalAtFrame) + R"(, "signalNumber": )" +
+                                         std::to_string(signalNumber) + "}]}]}");
     Options o;
     o.headless = true;
     o.quiet = true;
@@ -81,7 +82,8 @@ TEST_F(GameExitTest, SigintAndSigtermEndAHeadlessRunWithTheStoreWritten) {
 TEST_F(GameExitTest, AStoreThatCannotBeWrittenAtExitIsReportedAndTheExitIsNotZero) {
   fs::create_directories(folder_ / "data" / "prefs.json");  // a folder where the file goes
   EXPECT_EQ(Run(Headless()), Game::kUnsavedExit);
-  EXPECT_THAT(err_, HasSubstr("could not be written to " + (folder_ / "data" / "prefs.json").string()));
+  EXPECT_THAT(err_,
+              HasSubstr("could not be written to " + (folder_ / "data" / "prefs.json").string()));
   EXPECT_THAT(err_, HasSubstr("lost"));
 }
 

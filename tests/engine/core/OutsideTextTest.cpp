@@ -17,10 +17,10 @@ TEST(OutsideTextTest, NonPrintableBytesBecomeEscapesAndTextStaysReadable) {
       {"\x1b[2J", "\"\\x1b[2J\""},
       {std::string("nul\0end", 7), "\"nul\\x00end\""},
       {"\x7f", "\"\\x7f\""},
-      {"\xff\xfe", "\"\\xff\\xfe\""},                  // not UTF-8
-      {"\xc3", "\"\\xc3\""},                           // cut sequence
-      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},         // a surrogate is not UTF-8
-      {"\xc0\xaf", "\"\\xc0\\xaf\""},                  // over-long form
+      {"\xff\xfe", "\"\\xff\\xfe\""},           // not UTF-8
+      {"\xc3", "\"\\xc3\""},                    // cut sequence
+      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},  // a surrogate is not UTF-8
+      {"\xc0\xaf", "\"\\xc0\\xaf\""},           // over-long form
       {"say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
   };
   for (const Case& c : cases) {

@@ -29,10 +29,12 @@ TEST(SceneReaderLimitsTest, ReproducersAreRefusedWithFileAndPlace) {
   };
   const Case cases[] = {
       {"scene-number-overflow.json", "", "number overflow"},
-      {"scene-deep-settings.json", " at /settings/ambient/0/0/0/0", "nested deeper than 256 levels"},
+      {"scene-deep-settings.json", " at /settings/ambient/0/0/0/0",
+       "nested deeper than 256 levels"},
       {"scene-deep-field.json", " at /objects/0/components/0/fieldOfView/0/0/0",
        "nested deeper than 256 levels"},
-      {"scene-deep-at.json", " at /objects/0/components/0/fieldOfView/0/0/0", "nested deeper than 256 levels"},
+      {"scene-deep-at.json", " at /objects/0/components/0/fieldOfView/0/0/0",
+       "nested deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -49,11 +51,11 @@ TEST(SceneReaderLimitsTest, NestingUpToTheLimitIsReadAndOneLevelMoreIsNot) {
   const int inside = SceneLoader::kMaxNesting - 2;
   SceneLoader loader(ContentDir() / "prefabs");
   std::string error;
-  const auto fits = nlohmann::json::parse(R"({"objects": [], "settings": {"x": )" +
-                                          Nested(inside) + "}}");
+  const auto fits =
+      nlohmann::json::parse(R"({"objects": [], "settings": {"x": )" + Nested(inside) + "}}");
   EXPECT_NE(loader.LoadJson("Deep", fits, "deep.json", error), nullptr) << error;
-  const auto deeper = nlohmann::json::parse(R"({"objects": [], "settings": {"x": )" +
-                                            Nested(inside + 1) + "}}");
+  const auto deeper =
+      nlohmann::json::parse(R"({"objects": [], "settings": {"x": )" + Nested(inside + 1) + "}}");
   EXPECT_EQ(loader.LoadJson("Deep", deeper, "deep.json", error), nullptr);
   EXPECT_THAT(error, HasSubstr("deep.json at /settings/x/"));
 }
@@ -61,7 +63,8 @@ TEST(SceneReaderLimitsTest, NestingUpToTheLimitIsReadAndOneLevelMoreIsNot) {
 TEST(SceneReaderLimitsTest, APrefabWithANumberBeyondADoubleIsRefusedNotThrown) {
   TempFolder folder;
   std::filesystem::create_directories(folder / "prefabs");
-  TempFolder::Write(folder / "prefabs/Huge.json", R"({"name": "Huge", "position": [-1e400, 0, 0]})");
+  TempFolder::Write(folder / "prefabs/Huge.json",
+                    R"({"name": "Huge", "position": [-1e400, 0, 0]})");
   TempFolder::Write(folder / "scene.json", R"({"objects": [{"prefab": "Huge"}]})");
   SceneLoader loader(folder / "prefabs");
   std::string error;

@@ -108,10 +108,8 @@ TEST(BroadPhaseGridTest, BoxesOutOfReachAreHeldButNeverFoundUntilTheyComeBack) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const Bounds unusable[] = {
-      Box(glm::vec3(kNaN, 0, 0), glm::vec3(0.5f)),
-      Box(glm::vec3(0, 0, 0), glm::vec3(kInf)),
-      Bounds{glm::vec3(-kInf), glm::vec3(kInf)},
-      Box(glm::vec3(0, 1e38f, 0), glm::vec3(0.5f)),
+      Box(glm::vec3(kNaN, 0, 0), glm::vec3(0.5f)), Box(glm::vec3(0, 0, 0), glm::vec3(kInf)),
+      Bounds{glm::vec3(-kInf), glm::vec3(kInf)},   Box(glm::vec3(0, 1e38f, 0), glm::vec3(0.5f)),
       Box(glm::vec3(0), glm::vec3(1e38f)),
   };
   for (const Bounds& bad : unusable) {

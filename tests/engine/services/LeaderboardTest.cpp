@@ -79,14 +79,16 @@ TEST(LeaderboardTest, ADamagedFileIsSetAsideAndScoresStartEmpty) {
 }
 
 TEST(LeaderboardTest, AFormatThatIsNotTextSetsTheFileAsideAndTheNextBestIsSaved) {
-  std::ifstream in(std::filesystem::path(KESTREL_TESTS_DIR) / "fixtures/hostile/leaderboard-format.json");
+  std::ifstream in(std::filesystem::path(KESTREL_TESTS_DIR) /
+                   "fixtures/hostile/leaderboard-format.json");
   const std::string reproducer((std::istreambuf_iterator<char>(in)), {});
   ASSERT_FALSE(reproducer.empty());
   for (const std::string& text :
        {reproducer, std::string(R"({"format": null, "boards": {}})"),
         std::string(R"({"format": ["kestrel-run-leaderboard"], "boards": {}})"),
         std::string(R"({"format": "kestrel-run-leaderboard", "boards": 7})"),
-        std::string(R"({"format": "kestrel-run-leaderboard", "boards": {"b": {"best": 1e400}}})")}) {
+        std::string(
+            R"({"format": "kestrel-run-leaderboard", "boards": {"b": {"best": 1e400}}})")}) {
     SCOPED_TRACE(text);
     ServicesTestFolder data;
     ServicesTestFolder::Write(data / Leaderboard::kFileName, text);

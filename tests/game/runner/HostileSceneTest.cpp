@@ -27,7 +27,8 @@ TEST(HostileSceneTest, CollidersBeyondReachAreLeftOutWithAWarningAndTheGameGoesO
     for (int i = 0; i < 10; ++i) runtime.Frame(1.0f / 60.0f);
     EXPECT_TRUE(log.Contains("left out of collisions")) << "one warning for such a collider";
     int warnings = 0;
-    for (const auto& e : log.entries()) warnings += e.text.find("left out of collisions") != std::string::npos;
+    for (const auto& e : log.entries())
+      warnings += e.text.find("left out of collisions") != std::string::npos;
     EXPECT_LE(warnings, 2) << "said once per collider, not every frame";
   }
 }
