@@ -206,7 +206,10 @@ int Game::RunHeadless() {
     if (code == 0) code = 1;
   }
   runtime_->SetInputSource(nullptr);
-  return Finish(code);
+  code = Finish(code);  // a signal that comes while the store is written is only noted
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  return code;
 }
 
 int Game::Finish(int code) {

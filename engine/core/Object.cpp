@@ -18,7 +18,7 @@ Object::Object(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}
 
 Object::~Object() {
-  runtime_.UnindexTag(*this);
+  if (tagIndexed_) runtime_.UnindexTag(*this);
 }
 
 void Object::SetTag(std::string_view tag) {
