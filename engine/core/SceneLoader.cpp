@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/OutsideText.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -22,13 +23,13 @@ std::string Quoted(const std::string& text) {
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
   if (j.is_number()) {
-    out = glm::vec3(j.get<float>());
+    out = glm::vec3(JsonFloat(j));
     return true;
   }
   if (!j.is_array() || j.size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
     if (!j[i].is_number()) return false;
-    out[static_cast<int>(i)] = j[i].get<float>();
+    out[static_cast<int>(i)] = JsonFloat(j[i]);
   }
   return true;
 }
