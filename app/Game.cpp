@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/ServiceSetup.h"
 #include "app/VirtualTime.h"
 #include "app/WindowedDriver.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +23,41 @@
 #include "engine/prefs/Preferences.h"
 
 namespace app {
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+// A second signal while the store is written ends the process the usual way.
+void CatchStopSignals() {
+  stopSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+// Ends a headless run at the frame boundary after SIGINT or SIGTERM, so that the normal
+// exit path (dump, shutdown, the store written) still runs.
+class Game::SignalStopStepper : public FrameStepper {
+ public:
+  explicit SignalStopStepper(FrameStepper& inner) : inner_(inner) {}
+  bool Step() override { return stopSignal == 0 && inner_.Step(); }
+  double dt() const override { return inner_.dt(); }
+  bool Screenshot(const std::filesystem::path& file, std::string& error) override {
+    return inner_.Screenshot(file, error);
+  }
+
+ private:
+  FrameStepper& inner_;
+};
 
 Game::Game(const Options& options) : options_(options) {}
 Game::~Game() = default;
@@ -33,14 +70,30 @@ int Game::Run() {
   }
   const auto dataDir =
       options_.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options_.dataDir;
-  ConsoleLog log(!options_.quiet, dataDir / "kestrel.log");
   std::string error;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "kestrel: cannot make the data folder " << dataDir.string() << ": " << ec.message()
+              << '\n';
+    return 2;
+  }
+  // Before the log file is opened: a second copy must not even truncate the first's log.
+  if (!lock_.Acquire(dataDir, error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    return 2;
+  }
+  ConsoleLog log(!options_.quiet, dataDir / "kestrel.log");
   if (!Setup(error)) {
     std::cerr << "kestrel: " << error << '\n';
     return 2;
   }
   runner_ = std::make_unique<ScriptRunner>(*runtime_, virtualTime_.get());
   SetUpServices(*runtime_, options_, *runner_, !options_.headless);
+  if (!options_.wavOutput.empty() && !runtime_->GetSystem<engine::AudioSystem>().capturing()) {
+    std::cerr << "kestrel: cannot write the WAV file " << options_.wavOutput.string() << '\n';
+    return 1;
+  }
   autopilot_ = std::make_unique<Autopilot>(*runtime_);
   autopilot_->SetEnabled(options_.autopilot);
   runner_->SetHandler("autopilot",
@@ -129,7 +182,9 @@ bool Game::LoadFirstScene(std::string& error) {
 }
 
 int Game::RunHeadless() {
-  HeadlessStepper stepper(*runtime_, virtualTime_.get(), options_.dt, options_.frames);
+  HeadlessStepper frames(*runtime_, virtualTime_.get(), options_.dt, options_.frames);
+  SignalStopStepper stepper(frames);
+  CatchStopSignals();
   ScriptRunner& runner = *runner_;
   autopilot_->SetSource(&runner);
   runtime_->SetInputSource(autopilot_.get());
@@ -140,7 +195,7 @@ int Game::RunHeadless() {
       std::cerr << "kestrel: " << error << '\n';
       return 2;
     }
-    if (!runner.Run(stepper, error)) {
+    if (!runner.Run(stepper, error) && stopSignal == 0) {
       std::cerr << "kestrel: " << error << '\n';
       code = 1;
     }
@@ -148,13 +203,31 @@ int Game::RunHeadless() {
     while (stepper.Step()) {
     }
   }
+  const int signal = stopSignal;
+  if (signal != 0) {
+    std::cerr << "kestrel: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM")
+              << "; writing the saved data before leaving\n";
+    code = 128 + signal;
+  }
   if (!WriteDump(runner.dumpPaths(), error)) {
     std::cerr << "kestrel: " << error << '\n';
     if (code == 0) code = 1;
   }
   runtime_->SetInputSource(nullptr);
-  runtime_->Shutdown();
+  code = Finish(code);  // a signal that comes while the store is written is only noted
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   return code;
+}
+
+int Game::Finish(int code) {
+  runtime_->Shutdown();
+  auto& prefs = runtime_->prefs();
+  if (!prefs.Dirty()) return code;
+  std::cerr << "kestrel: the saved data could not be written to " << prefs.File().string()
+            << (prefs.lastWriteError().empty() ? "" : " (" + prefs.lastWriteError() + ")")
+            << "; the changes of this run are lost\n";
+  return code == 0 ? kUnsavedExit : code;
 }
 
 int Game::RunWindowed() {
@@ -196,7 +269,7 @@ int Game::RunWindowed() {
     if (code == 0) code = 1;
   }
   runtime_->SetInputSource(nullptr);
-  runtime_->Shutdown();  // overlays let their GPU resources go while the context lives
+  code = Finish(code);  // overlays let their GPU resources go while the context lives
   driver.Close();
   return code;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/prefs/FolderLock.h"
 
 namespace engine {
 class Runtime;
@@ -26,7 +27,13 @@ class Game {
   /// Sets up and runs; the process exit code.
   int Run();
 
+  /// Exit status when the saved data could not be written at exit (changes lost).
+  static constexpr int kUnsavedExit = 4;
+
  private:
+  class SignalStopStepper;
+  /// Shuts the runtime down (which writes the store) and says when that write failed.
+  int Finish(int code);
   bool Setup(std::string& error);
   bool LoadFirstScene(std::string& error);
   int RunHeadless();
@@ -34,6 +41,7 @@ class Game {
   bool WriteDump(const std::vector<std::string>& paths, std::string& error);
 
   Options options_;
+  engine::FolderLock lock_;  // held for the whole run, before anything in the folder is touched
   std::unique_ptr<engine::Runtime> runtime_;
   engine::VirtualClock* virtualClock_ = nullptr;
   std::unique_ptr<VirtualTime> virtualTime_;

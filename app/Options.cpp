@@ -1,9 +1,12 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/OutsideText.h"
 
 namespace app {
 
@@ -13,9 +16,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--headless", o.headless, "Run without a window (needs --script or --frames)");
   cli.add_option("--script", o.script, "Script of inputs and checks (docs/script-format.md)")
       ->check(CLI::ExistingFile);
-  cli.add_option("--frames", o.frames, "Stop after N frames");
+  // Checked as text first: a negative or too long count would otherwise wrap to a huge
+  // one, and "nan" passes any range.
+  cli.add_option("--frames", o.frames, "Stop after N frames")
+      ->check([](const std::string& v) -> std::string {
+        if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos)
+          return "expected a whole number of frames from 0 to 999999999999, not " +
+                 engine::OutsideText::Quote(v);
+        return {};
+      });
   cli.add_option("--dt", o.dt, "Fixed frame time when headless, in seconds (default 1/60)")
-      ->check(CLI::Range(1e-6, 1.0));
+      ->check([](const std::string& v) -> std::string {
+        char* end = nullptr;
+        const double seconds = std::strtod(v.c_str(), &end);
+        if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 1e-6 && seconds <= 1.0))
+          return "expected a frame time from 0.000001 to 1 second, not " +
+                 engine::OutsideText::Quote(v);
+        return {};
+      });
   cli.add_option("--data-dir", o.dataDir, "Folder for preferences and the log");
   cli.add_option("--content", o.contentDir, "Folder of scenes, prefabs and songs");
   cli.add_option("--clock", o.clock,

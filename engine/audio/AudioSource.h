@@ -70,6 +70,7 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
+  friend class AudioSystem;
   enum class State { Stopped, Playing, Paused };
   bool CanPlay(const char* what) const;
   std::shared_ptr<AudioClip> Resolve(std::shared_ptr<AudioClip> clip) const;
@@ -77,6 +78,7 @@ class AudioSource : public Component {
   float Gain() const;
 
   State state_ = State::Stopped;
+  bool registered_ = false;  ///< in the audio system's list of sources to mix
   mutable AudioVoice voice_;
   mutable std::string resolvedName_;
   mutable bool resolved_ = false;

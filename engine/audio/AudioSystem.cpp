@@ -41,16 +41,27 @@ void AudioSystem::StopCapture() {
   capture_.Close();
 }
 
+// Registering and unregistering are constant time (a level enables thousands of coin
+// sources at once); the list drops what left the next time it is needed.
 void AudioSystem::Register(AudioSource& source) {
-  for (const auto& weak : sources_)
-    if (weak.lock().get() == &source) return;
+  if (source.registered_) return;
+  source.registered_ = true;
+  DropUnregistered();
   sources_.push_back(std::static_pointer_cast<AudioSource>(source.shared_from_this()));
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
+  if (!source.registered_) return;
+  source.registered_ = false;
+  sourcesStale_ = true;
+}
+
+void AudioSystem::DropUnregistered() {
+  if (!sourcesStale_) return;
+  sourcesStale_ = false;
   std::erase_if(sources_, [&](const std::weak_ptr<AudioSource>& weak) {
     auto s = weak.lock();
-    return !s || s.get() == &source;
+    return !s || !s->registered_;
   });
 }
 
@@ -76,6 +87,7 @@ void AudioSystem::OnAudio(float unscaledDt) {
 void AudioSystem::Mix(int frames, float* out) {
   if (frames <= 0) return;
   framesMixed_ += frames;
+  DropUnregistered();
   std::erase_if(sources_, [](const std::weak_ptr<AudioSource>& weak) { return weak.expired(); });
   const auto sources = sources_;  // a source's clip lookup may log; keep the list steady
   for (const auto& weak : sources)

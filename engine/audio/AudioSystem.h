@@ -69,7 +69,9 @@ class AudioSystem : public System {
   WavWriter capture_;
   bool deviceEnabled_ = false;
   bool deviceWarned_ = false;
+  void DropUnregistered();
   std::vector<std::weak_ptr<AudioSource>> sources_;
+  bool sourcesStale_ = false;  ///< sources_ may hold sources that left
   std::vector<float> buffer_;
   double pacedSeconds_ = 0.0;  // real time handed to OnAudio
   int64_t pacedFrames_ = 0;    // frames OnAudio has mixed for it

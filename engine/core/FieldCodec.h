@@ -22,6 +22,16 @@
 
 namespace engine {
 
+/// A JSON number as a float. Past the float range it is an infinity, said plainly: the
+/// plain conversion of such a double is undefined behaviour.
+inline float JsonFloat(const nlohmann::json& j) {
+  const double d = j.get<double>();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (d > kMax) return std::numeric_limits<float>::infinity();
+  if (d < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
+
 class Object;
 
 namespace detail {
@@ -68,8 +78,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static std::string Read(const nlohmann::json& j, T& v, const RefResolver&) {
     if (j.is_number_integer()) {
       const auto wide = j.get<long long>();
-      if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
-                                                                      std::numeric_limits<T>::max()))
+      if (j.is_number_unsigned() &&
+          j.get<unsigned long long>() >
+              static_cast<unsigned long long>(std::numeric_limits<T>::max()))
         return "integer out of range";
       if (wide < static_cast<long long>(std::numeric_limits<T>::min()) ||
           (wide > 0 && static_cast<unsigned long long>(wide) >
@@ -96,7 +107,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<
   static nlohmann::json Write(T v) { return v; }
   static std::string Read(const nlohmann::json& j, T& v, const RefResolver&) {
     if (!j.is_number()) return "expected a number";
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>)
+      v = JsonFloat(j);
+    else
+      v = j.get<T>();
     return {};
   }
 };
@@ -141,7 +155,7 @@ struct VectorCodec : PlainCopy<V> {
     for (int i = 0; i < N; ++i) {
       if (!j[static_cast<size_t>(i)].is_number())
         return "expected an array of " + std::to_string(N) + " numbers";
-      out[i] = j[static_cast<size_t>(i)].get<float>();
+      out[i] = JsonFloat(j[static_cast<size_t>(i)]);
     }
     v = out;
     return {};
@@ -207,7 +221,8 @@ struct FieldCodec<Ref<T>> {
     auto object = r.Resolve(j, error);
     if (!object) return error;
     T* component = detail::ComponentOn<T>(*object);
-    if (!component) return "object '" + detail::NameOf(*object) + "' has no " + T::StaticType().name;
+    if (!component)
+      return "object '" + detail::NameOf(*object) + "' has no " + T::StaticType().name;
     v = component;
     return {};
   }
@@ -260,6 +275,8 @@ struct FieldCodec<std::vector<T>> {
 };
 
 template <typename T>
-concept Codable = requires { FieldCodec<T>::Name(); };
+concept Codable = requires {
+  FieldCodec<T>::Name();
+};
 
 }  // namespace engine

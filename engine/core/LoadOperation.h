@@ -13,8 +13,10 @@ class LoadOperation {
  public:
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
-  /// The scene could not be read or built; the current scene stays and the load never ends.
+  /// The scene could not be read or built (error() says why, as the engine log did); the
+  /// current scene stays, isDone() stays false and a routine waiting on the load resumes.
   bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
   const std::string& sceneName() const { return sceneName_; }
 
  private:

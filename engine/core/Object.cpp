@@ -17,7 +17,17 @@ const InternedName& DefaultLayer() {
 Object::Object(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}
 
-Object::~Object() = default;
+Object::~Object() {
+  if (tagIndexed_) runtime_.UnindexTag(*this);
+}
+
+void Object::SetTag(std::string_view tag) {
+  if (tag_ == tag) return;
+  const bool indexed = tagIndexed_;
+  runtime_.UnindexTag(*this);
+  tag_ = tag;
+  if (indexed) runtime_.IndexTag(*this);
+}
 
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
@@ -122,10 +132,9 @@ int Object::AddTransformListener(TransformListener listener) {
 }
 
 void Object::RemoveTransformListener(int id) {
-  transformListeners_.erase(
-      std::remove_if(transformListeners_.begin(), transformListeners_.end(),
-                     [id](const auto& entry) { return entry.first == id; }),
-      transformListeners_.end());
+  transformListeners_.erase(std::remove_if(transformListeners_.begin(), transformListeners_.end(),
+                                           [id](const auto& entry) { return entry.first == id; }),
+                            transformListeners_.end());
 }
 
 void Object::NotifyTransformChanged() {

@@ -29,7 +29,7 @@ class Object : public std::enable_shared_from_this<Object> {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string_view tag) { tag_ = tag; }
+  void SetTag(std::string_view tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   const std::string& layer() const { return layer_; }
   void SetLayer(std::string_view layer) { layer_ = layer; }
@@ -93,6 +93,8 @@ class Object : public std::enable_shared_from_this<Object> {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool surviving_ = false;
+  bool tagIndexed_ = false;  ///< in the runtime's index by tag
+  uint32_t findOrder_ = 0;   ///< scene order, as of the runtime's last list rebuild
   int nextListenerId_ = 1;
   Object* parent_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;

@@ -39,6 +39,11 @@ class IdResolver : public RefResolver {
   const std::unordered_map<std::string, std::shared_ptr<Object>>& ids_;
 };
 
+// Ends a read error: the place named may be a prefab's, so the scene is named too.
+std::string NotLoaded(const std::string& scene) {
+  return " (scene '" + scene + "' not loaded)";
+}
+
 class TreeRemap : public RefRemap {
  public:
   std::unordered_map<const Object*, std::shared_ptr<Object>> map;
@@ -79,7 +84,9 @@ void Runtime::AddOverlay(OverlayPass* pass) {
   });
 }
 
-void Runtime::RemoveOverlay(OverlayPass* pass) { std::erase(overlays_, pass); }
+void Runtime::RemoveOverlay(OverlayPass* pass) {
+  std::erase(overlays_, pass);
+}
 
 void Runtime::SetClock(std::unique_ptr<WallClock> clock) {
   if (clock) clock_ = std::move(clock);
@@ -210,7 +217,9 @@ void Runtime::RebuildLists() {
   lateUpdateList_.clear();
   appPauseList_.clear();
   uint32_t order = 0;
+  uint32_t objectOrder = 0;
   VisitAll([&](Object& o) {
+    o.findOrder_ = objectOrder++;
     for (const auto& c : o.components_) {
       c->order_ = order++;
       const uint32_t hooks = c->type().hooks;
@@ -305,6 +314,7 @@ Object& Runtime::CreateObject(std::string name, Object* parent) {
   auto object = std::make_shared<Object>(*this, std::move(name));
   object->scene_ = parent ? parent->scene_ : activeScene_.get();
   object->parent_ = parent;
+  IndexTag(*object);
   if (parent)
     parent->children_.push_back(object);
   else
@@ -315,28 +325,28 @@ Object& Runtime::CreateObject(std::string name, Object* parent) {
 
 Object& Runtime::Instantiate(const Object& original, Object* parent) {
   TreeRemap remap;
-  std::function<std::shared_ptr<Object>(const Object&, Object*)> clone =
-      [&](const Object& from, Object* newParent) {
-        auto copy = std::make_shared<Object>(*this, from.name_);
-        copy->tag_ = from.tag_;
-        copy->layer_ = from.layer_;
-        copy->activeSelf_ = from.activeSelf_;
-        copy->parent_ = newParent;
-        copy->transform_.localPosition_ = from.transform_.localPosition_;
-        copy->transform_.localRotation_ = from.transform_.localRotation_;
-        copy->transform_.localScale_ = from.transform_.localScale_;
-        remap.map[&from] = copy;
-        for (const auto& c : from.components_) {
-          if (!c->type().create) continue;
-          auto made = c->type().create();
-          made->object_ = copy.get();
-          made->enabled_ = c->enabled_;
-          copy->components_.push_back(std::move(made));
-        }
-        for (const auto& child : from.children_)
-          copy->children_.push_back(clone(*child, copy.get()));
-        return copy;
-      };
+  std::function<std::shared_ptr<Object>(const Object&, Object*)> clone = [&](const Object& from,
+                                                                             Object* newParent) {
+    auto copy = std::make_shared<Object>(*this, from.name_);
+    copy->tag_ = from.tag_;
+    IndexTag(*copy);
+    copy->layer_ = from.layer_;
+    copy->activeSelf_ = from.activeSelf_;
+    copy->parent_ = newParent;
+    copy->transform_.localPosition_ = from.transform_.localPosition_;
+    copy->transform_.localRotation_ = from.transform_.localRotation_;
+    copy->transform_.localScale_ = from.transform_.localScale_;
+    remap.map[&from] = copy;
+    for (const auto& c : from.components_) {
+      if (!c->type().create) continue;
+      auto made = c->type().create();
+      made->object_ = copy.get();
+      made->enabled_ = c->enabled_;
+      copy->components_.push_back(std::move(made));
+    }
+    for (const auto& child : from.children_) copy->children_.push_back(clone(*child, copy.get()));
+    return copy;
+  };
   auto root = clone(original, parent);
   for (const auto& [from, to] : remap.map)
     for (size_t i = 0; i < from->components_.size() && i < to->components_.size(); ++i) {
@@ -426,27 +436,76 @@ void Runtime::DontDestroyOnLoad(Object& object) {
   MarkStructureChanged();
 }
 
+void Runtime::IndexTag(Object& object) {
+  if (object.tagIndexed_) return;
+  tagIndex_[object.tag_.str()].insert(&object);
+  object.tagIndexed_ = true;
+}
+
+void Runtime::UnindexTag(Object& object) {
+  if (!object.tagIndexed_) return;
+  object.tagIndexed_ = false;
+  auto bucket = tagIndex_.find(object.tag_.str());
+  if (bucket == tagIndex_.end()) return;
+  bucket->second.erase(&object);
+  if (bucket->second.empty()) tagIndex_.erase(bucket);
+}
+
+std::vector<Object*> Runtime::ShownWithTag(std::string_view tag, bool firstOnly) const {
+  std::vector<Object*> shown;
+  auto bucket = tagIndex_.find(tag);
+  if (bucket == tagIndex_.end()) return shown;
+  for (Object* o : bucket->second) {
+    ++tagFindVisits_;
+    if (o->scene_ && o->activeInHierarchy()) shown.push_back(o);
+  }
+  if (shown.size() < 2) return shown;
+  if (listsDirty_) {
+    // The order numbers are stale after a change to the tree: walk it, as few as needed.
+    const std::unordered_set<Object*> wanted(shown.begin(), shown.end());
+    shown.clear();
+    std::function<bool(Object&)> walk = [&](Object& o) {
+      ++tagFindVisits_;
+      if (!o.activeSelf_) return false;
+      if (wanted.count(&o)) {
+        shown.push_back(&o);
+        if (firstOnly || shown.size() == wanted.size()) return true;
+      }
+      for (const auto& child : o.children_)
+        if (walk(*child)) return true;
+      return false;
+    };
+    using Roots = std::vector<std::shared_ptr<Object>>;
+    for (const Roots* roots : {static_cast<const Roots*>(&activeScene_->roots_),
+                               static_cast<const Roots*>(&surviving_.roots_)})
+      for (const auto& root : *roots)
+        if (walk(*root)) return shown;
+    return shown;
+  }
+  const auto before = [](const Object* a, const Object* b) {
+    return a->findOrder_ < b->findOrder_;
+  };
+  if (firstOnly) return {*std::min_element(shown.begin(), shown.end(), before)};
+  std::sort(shown.begin(), shown.end(), before);
+  return shown;
+}
+
 Object* Runtime::FindWithTag(std::string_view tag) const {
-  Object* found = nullptr;
-  VisitAll([&](Object& o) {
-    if (!found && o.tag_ == tag && o.activeInHierarchy()) found = &o;
-  });
-  return found;
+  const auto shown = ShownWithTag(tag, true);
+  return shown.empty() ? nullptr : shown.front();
 }
 
 std::vector<Object*> Runtime::FindAllWithTag(std::string_view tag) const {
-  std::vector<Object*> found;
-  VisitAll([&](Object& o) {
-    if (o.tag_ == tag && o.activeInHierarchy()) found.push_back(&o);
-  });
-  return found;
+  return ShownWithTag(tag, false);
 }
 
 Object* Runtime::FindIncludingHidden(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) {
     const auto slash = nameOrPath.find('/');
     const auto rootName = nameOrPath.substr(0, slash);
-    for (const std::vector<std::shared_ptr<Object>>* roots : {static_cast<const std::vector<std::shared_ptr<Object>>*>(&activeScene_->roots_), static_cast<const std::vector<std::shared_ptr<Object>>*>(&surviving_.roots_)})
+    for (const std::vector<std::shared_ptr<Object>>* roots :
+         {static_cast<const std::vector<std::shared_ptr<Object>>*>(&activeScene_->roots_),
+          static_cast<const std::vector<std::shared_ptr<Object>>*>(&surviving_.roots_)})
       for (const auto& root : *roots)
         if (root->name_ == rootName)
           if (Object* o = root->FindChild(nameOrPath.substr(slash + 1))) return o;
@@ -494,8 +553,20 @@ void Runtime::EndOfFrame() {
       request.operation->progress_ = built ? 1.0f : request.operation->progress_;
       request.operation->done_ = built;
       request.operation->failed_ = !built;
+      if (!built) request.operation->error_ = lastLoadError_;  // BuildScene logged it
     }
   }
+}
+
+void Runtime::RequestLoad(SceneRequest request) {
+  // A load asked for later wins; a background load it replaces must not wait for ever.
+  if (pendingLoad_ && pendingLoad_->operation && pendingLoad_->operation != request.operation) {
+    LoadOperation& replaced = *pendingLoad_->operation;
+    replaced.failed_ = true;
+    replaced.error_ = "replaced by a load of '" + request.name + "' in the same frame";
+    Log::EngineWarning("Scene '" + replaced.sceneName_ + "' was not loaded: " + replaced.error_);
+  }
+  pendingLoad_ = std::move(request);
 }
 
 void Runtime::RemoveNow(Object& object) {
@@ -517,6 +588,7 @@ void Runtime::DestroyTree(Object& object) {
     if (c->created_) SafeCall(*c, "destroy", [&] { c->OnDestroy(); });
   }
   for (auto& child : object.children_) DestroyTree(*child);
+  UnindexTag(object);
   object.scene_ = nullptr;
   object.destroyed_ = true;
 }
@@ -554,7 +626,7 @@ void Runtime::LoadScene(std::string_view name) {
     Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the scene list");
     return;
   }
-  pendingLoad_ = SceneRequest{std::string(name), nullptr, nullptr};
+  RequestLoad(SceneRequest{std::string(name), nullptr, nullptr});
 }
 
 void Runtime::LoadScene(int index) {
@@ -580,7 +652,9 @@ std::shared_ptr<LoadOperation> Runtime::LoadSceneAsync(std::string_view name) {
                             [raw, sceneName = std::string(name), path = *file,
                              prefabs = sceneList_.prefabDir()]() -> std::shared_ptr<SceneData> {
                               SceneLoader loader(prefabs);
-                              return loader.LoadFile(sceneName, path, raw->error_);
+                              auto data = loader.LoadFile(sceneName, path, raw->error_);
+                              if (!data) raw->error_ += NotLoaded(sceneName);
+                              return data;
                             });
   backgroundLoads_.push_back(op);
   return op;
@@ -599,14 +673,19 @@ void Runtime::PollLoads() {
       ++it;
       continue;
     }
-    op->prepared_ = op->pending_.get();
+    try {
+      op->prepared_ = op->pending_.get();
+    } catch (const std::exception& e) {
+      op->prepared_ = nullptr;
+      op->error_ = e.what();
+    }
     if (!op->prepared_) {
       op->failed_ = true;
       Log::EngineError(op->error_);
       lastLoadError_ = op->error_;
     } else {
       op->progress_ = 0.9f;
-      pendingLoad_ = SceneRequest{op->sceneName_, op->prepared_, op};
+      RequestLoad(SceneRequest{op->sceneName_, op->prepared_, op});
     }
     it = backgroundLoads_.erase(it);
   }
@@ -619,7 +698,9 @@ std::shared_ptr<SceneData> Runtime::ReadScene(const std::string& name, std::stri
     return nullptr;
   }
   SceneLoader loader(sceneList_.prefabDir());
-  return loader.LoadFile(name, *file, error);
+  auto data = loader.LoadFile(name, *file, error);
+  if (!data) error += NotLoaded(name);
+  return data;
 }
 
 bool Runtime::LoadSceneImmediately(std::string_view name) {
@@ -644,6 +725,7 @@ std::shared_ptr<Object> Runtime::BuildObject(
     std::unordered_map<std::string, std::shared_ptr<Object>>& ids) {
   auto object = std::make_shared<Object>(*this, desc.name);
   object->tag_ = desc.tag;
+  IndexTag(*object);
   object->layer_ = desc.layer;
   object->activeSelf_ = desc.active;
   object->parent_ = parent;
@@ -689,6 +771,7 @@ bool Runtime::BuildScene(const SceneData& data, int buildIndex) {
     // The half-built objects never became live; detach them without any step.
     for (auto& root : scene->roots_) {
       std::function<void(Object&)> unhook = [&](Object& o) {
+        UnindexTag(o);
         o.scene_ = nullptr;
         for (auto& child : o.children_) unhook(*child);
       };

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -67,8 +68,8 @@ class Runtime {
   /// Copies an object tree with its component values; the copy is created at once and
   /// starts next frame. References inside the tree point to the copies.
   Object& Instantiate(const Object& original, Object* parent = nullptr);
-  Object& Instantiate(const Object& original, const glm::vec3& position,
-                      const glm::quat& rotation, Object* parent = nullptr);
+  Object& Instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
+                      Object* parent = nullptr);
   /// Builds a prefab from the content folder; nullptr (and an error logged) if it fails.
   Object* InstantiatePrefab(const std::string& prefab, Object* parent = nullptr);
   /// Removes the object and its children at the end of the frame.
@@ -76,9 +77,12 @@ class Runtime {
   /// Keeps the (root) object across scene loads until it is removed.
   void DontDestroyOnLoad(Object& object);
 
-  /// The first shown object with the tag, in scene order, or nullptr.
+  /// The first shown object with the tag, in scene order, or nullptr. Looks only at the
+  /// objects that carry the tag (an index kept by the runtime), not at the whole scene.
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  /// Objects looked at by tag finds so far: what they cost, for benchmarks and tests.
+  uint64_t tagFindVisits() const { return tagFindVisits_; }
   /// The first shown object with the name, or by slash path from a root ("Canvas/Panel").
   Object* Find(std::string_view nameOrPath) const;
   /// Like Find, hidden objects included (scripts and tools).
@@ -158,14 +162,27 @@ class Runtime {
   // Scenes
   std::shared_ptr<SceneData> ReadScene(const std::string& name, std::string& error);
   bool BuildScene(const SceneData& data, int buildIndex);
-  std::shared_ptr<Object> BuildObject(const ObjectSpec& desc, Object* parent, Scene* scene,
-                                      std::vector<std::pair<Component*, const void*>>& pending,
-                                      std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
+  std::shared_ptr<Object> BuildObject(
+      const ObjectSpec& desc, Object* parent, Scene* scene,
+      std::vector<std::pair<Component*, const void*>>& pending,
+      std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
   void PollLoads();
   std::optional<std::string> SceneNameFor(int index);
 
   std::vector<std::shared_ptr<Object>>& RootsOf(Object& object);
+  void IndexTag(Object& object);
+  void UnindexTag(Object& object);
+  /// The tagged objects that are shown, in scene order.
+  std::vector<Object*> ShownWithTag(std::string_view tag, bool firstOnly) const;
   void VisitAll(const std::function<void(Object&)>& visit) const;
+
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // Declared before the scenes, so that objects still alive when the scenes go can leave it.
+  std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>> tagIndex_;
+  mutable uint64_t tagFindVisits_ = 0;
 
   RuntimeConfig config_;
   Time time_;
@@ -194,6 +211,7 @@ class Runtime {
     std::shared_ptr<LoadOperation> operation;
   };
   std::optional<SceneRequest> pendingLoad_;
+  void RequestLoad(SceneRequest request);
   std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
   std::string lastLoadError_;
 

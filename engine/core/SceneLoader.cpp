@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/FieldCodec.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -12,18 +14,22 @@ namespace {
 constexpr int kMaxDepth = 64;  // guards against prefabs that contain themselves
 
 std::string Where(const std::string& file, const std::string& pointer) {
-  return file + " at " + (pointer.empty() ? "/" : pointer);
+  return file + " at " + OutsideText::Escape(pointer.empty() ? "/" : pointer, 400);
+}
+
+std::string Quoted(const std::string& text) {
+  return OutsideText::Quote(text);
 }
 
 bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
   if (j.is_number()) {
-    out = glm::vec3(j.get<float>());
+    out = glm::vec3(JsonFloat(j));
     return true;
   }
   if (!j.is_array() || j.size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
     if (!j[i].is_number()) return false;
-    out[static_cast<int>(i)] = j[i].get<float>();
+    out[static_cast<int>(i)] = JsonFloat(j[i]);
   }
   return true;
 }
@@ -39,6 +45,26 @@ std::string EscapePointer(const std::string& key) {
       out += c;
   }
   return out;
+}
+
+// Bounded by the limit itself, so checking never runs out of stack the way copying would.
+bool WithinNesting(const nlohmann::json& j, int depth, std::string& pointer) {
+  if (!j.is_structured()) return true;
+  if (depth >= SceneLoader::kMaxNesting) return false;
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!WithinNesting(j[i], depth + 1, pointer)) {
+        pointer = "/" + std::to_string(i) + pointer;
+        return false;
+      }
+    return true;
+  }
+  for (const auto& [key, value] : j.items())
+    if (!WithinNesting(value, depth + 1, pointer)) {
+      pointer = "/" + EscapePointer(key) + pointer;
+      return false;
+    }
+  return true;
 }
 
 void CollectIds(const ObjectSpec& o, std::set<std::string>& ids) {
@@ -78,7 +104,8 @@ bool CheckUniqueIds(const ObjectSpec& o, std::map<std::string, std::string>& see
   if (!o.id.empty()) {
     auto [it, inserted] = seen.emplace(o.id, Where(o.file, o.pointer));
     if (!inserted) {
-      error = Where(o.file, o.pointer) + ": id \"" + o.id + "\" is already used at " + it->second;
+      error =
+          Where(o.file, o.pointer) + ": id " + Quoted(o.id) + " is already used at " + it->second;
       return false;
     }
   }
@@ -118,7 +145,19 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, nlohmann::json& ou
     std::string what = e.what();
     const auto colon = what.find("syntax error");
     error = file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-            ": not valid JSON (" + (colon == std::string::npos ? what : what.substr(colon)) + ")";
+            ": not valid JSON (" +
+            OutsideText::Escape(colon == std::string::npos ? what : what.substr(colon), 200) + ")";
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double, among others: the reader's other errors.
+    error = file.string() + ": not readable JSON (" + OutsideText::Escape(e.what(), 200) + ")";
+    return false;
+  }
+  std::string deep;
+  if (!WithinNesting(out, 0, deep)) {
+    error = Where(file.string(), deep) + ": nested deeper than " + std::to_string(kMaxNesting) +
+            " levels";
+    out = nullptr;
     return false;
   }
   return true;
@@ -135,13 +174,30 @@ std::shared_ptr<SceneData> SceneLoader::LoadFile(const std::string& sceneName,
 std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
                                                  const nlohmann::json& root,
                                                  const std::string& file, std::string& error) {
+  std::string deep;
+  if (!WithinNesting(root, 0, deep)) {
+    error = Where(file, deep) + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return nullptr;
+  }
+  try {
+    return Parse(sceneName, root, file, error);
+  } catch (const std::exception& e) {
+    // Whatever the reader throws on odd input refuses the scene instead of ending the game.
+    error = Where(file, "") + ": cannot be read (" + OutsideText::Escape(e.what(), 200) + ")";
+    return nullptr;
+  }
+}
+
+std::shared_ptr<SceneData> SceneLoader::Parse(const std::string& sceneName,
+                                              const nlohmann::json& root, const std::string& file,
+                                              std::string& error) {
   if (!root.is_object()) {
     error = Where(file, "") + ": a scene file is an object with \"objects\"";
     return nullptr;
   }
   for (const auto& [key, value] : root.items()) {
     if (key != "objects" && key != "settings" && key != "name") {
-      error = Where(file, "/" + EscapePointer(key)) + ": unknown key \"" + key + "\"";
+      error = Where(file, "/" + EscapePointer(key)) + ": unknown key " + Quoted(key);
       return nullptr;
     }
   }
@@ -253,12 +309,12 @@ bool SceneLoader::ParseObject(const nlohmann::json& j, const std::string& pointe
     error = Where(file, pointer) + ": expected an object";
     return false;
   }
-  static const std::set<std::string> kKeys = {"id",       "name",     "tag",        "layer",
-                                              "active",   "position", "rotation",   "scale",
+  static const std::set<std::string> kKeys = {"id",         "name",     "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
                                               "components", "children", "prefab",   "override"};
   for (const auto& [key, value] : j.items()) {
     if (!kKeys.count(key)) {
-      error = Where(file, pointer + "/" + EscapePointer(key)) + ": unknown key \"" + key + "\"";
+      error = Where(file, pointer + "/" + EscapePointer(key)) + ": unknown key " + Quoted(key);
       return false;
     }
   }
@@ -301,7 +357,7 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
   out.pointer = pointer;
   out.file = file;
   if (!out.type || !out.type->create) {
-    error = Where(file, pointer + "/type") + ": unknown component type \"" + typeName + "\"";
+    error = Where(file, pointer + "/type") + ": unknown component type " + Quoted(typeName);
     return false;
   }
   for (const auto& [key, value] : j.items()) {
@@ -315,8 +371,8 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
       continue;
     }
     if (!out.type->FindField(key)) {
-      error = Where(file, pointer + "/" + EscapePointer(key)) + ": " + typeName +
-              " has no field \"" + key + "\"";
+      error = Where(file, pointer + "/" + EscapePointer(key)) + ": " + typeName + " has no field " +
+              Quoted(key);
       return false;
     }
     out.fields[key] = value;
@@ -327,7 +383,12 @@ bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& poi
 std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std::string& error) {
   ObjectSpec desc;
   nlohmann::json ref = {{"prefab", prefab}};
-  if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", desc, error, 0)) return std::nullopt;
+  try {
+    if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", desc, error, 0)) return std::nullopt;
+  } catch (const std::exception& e) {
+    error = "(prefab " + prefab + "): cannot be read (" + OutsideText::Escape(e.what(), 200) + ")";
+    return std::nullopt;
+  }
   return desc;
 }
 
@@ -342,7 +403,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
   // Prefab names are plain names inside the prefab folder, never paths.
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos) {
-    error = Where(file, pointer + "/prefab") + ": \"" + name + "\" is not a prefab name";
+    error = Where(file, pointer + "/prefab") + ": " + Quoted(name) + " is not a prefab name";
     return false;
   }
   auto cached = prefabCache_.find(name);
@@ -350,8 +411,8 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
     nlohmann::json loaded;
     const auto path = prefabDir_ / (name + ".json");
     if (!std::filesystem::exists(path)) {
-      error = Where(file, pointer + "/prefab") + ": no prefab \"" + name + "\" (" +
-              path.string() + ")";
+      error =
+          Where(file, pointer + "/prefab") + ": no prefab \"" + name + "\" (" + path.string() + ")";
       return false;
     }
     if (!ReadJson(path, loaded, error)) return false;
@@ -391,7 +452,8 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
           break;
         }
       if (!target) {
-        error = Where(file, p) + ": prefab \"" + name + "\" has no " + typeName;
+        error =
+            Where(file, p) + ": prefab \"" + name + "\" has no " + OutsideText::Escape(typeName);
         return false;
       }
       if (!fields.is_object()) {
@@ -404,8 +466,8 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
           continue;
         }
         if (!target->type->FindField(key)) {
-          error = Where(file, p + "/" + EscapePointer(key)) + ": " + typeName +
-                  " has no field \"" + key + "\"";
+          error = Where(file, p + "/" + EscapePointer(key)) + ": " + typeName + " has no field " +
+                  Quoted(key);
           return false;
         }
         target->fields[key] = value;
@@ -428,8 +490,7 @@ bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& point
     }
   }
   if (j.contains("children") &&
-      !ParseObjectList(j["children"], pointer + "/children", file, desc.children, error,
-                       depth + 1))
+      !ParseObjectList(j["children"], pointer + "/children", file, desc.children, error, depth + 1))
     return false;
   desc.pointer = pointer;
   desc.file = file;
@@ -476,8 +537,8 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
       const std::string key(1, row[c]);
       if (row[c] == '.' || row[c] == ' ') continue;
       if (!cells.contains(key)) {
-        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell \"" + key +
-                "\" in cells";
+        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell " + Quoted(key) +
+                " in cells";
         return false;
       }
       nlohmann::json cell = cells[key];
@@ -485,8 +546,9 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
       ObjectSpec desc;
       if (!ParseObject(cell, p + "/cells/" + EscapePointer(key), file, desc, error, depth + 1))
         return false;
-      desc.position += origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
-                                          step.z * static_cast<float>(r));
+      desc.position +=
+          origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
+                             step.z * static_cast<float>(r));
       if (!desc.id.empty() && desc.id[0] != '#')
         desc.id += "@" + std::to_string(r) + "," + std::to_string(c);
       out.push_back(std::move(desc));

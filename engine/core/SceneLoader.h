@@ -15,6 +15,10 @@ namespace engine {
 
 class SceneLoader {
  public:
+  /// Deepest nesting of arrays and objects a scene or prefab file may have; deeper files
+  /// are refused before anything copies them.
+  static constexpr int kMaxNesting = 256;
+
   explicit SceneLoader(std::filesystem::path prefabDir) : prefabDir_(std::move(prefabDir)) {}
 
   /// The whole scene file, or nullptr with `error` naming file, place and problem.
@@ -27,10 +31,12 @@ class SceneLoader {
   std::optional<ObjectSpec> LoadPrefab(const std::string& prefab, std::string& error);
 
  private:
+  std::shared_ptr<SceneData> Parse(const std::string& sceneName, const nlohmann::json& root,
+                                   const std::string& file, std::string& error);
   bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
   bool ParseObjectList(const nlohmann::json& list, const std::string& pointer,
-                       const std::string& file, std::vector<ObjectSpec>& out,
-                       std::string& error, int depth);
+                       const std::string& file, std::vector<ObjectSpec>& out, std::string& error,
+                       int depth);
   bool ParseObject(const nlohmann::json& j, const std::string& pointer, const std::string& file,
                    ObjectSpec& out, std::string& error, int depth);
   bool ParseComponent(const nlohmann::json& j, const std::string& pointer, const std::string& file,
@@ -39,8 +45,8 @@ class SceneLoader {
                     ObjectSpec& out, std::string& error, int depth);
   bool ExpandGrid(const nlohmann::json& j, const std::string& pointer, const std::string& file,
                   std::vector<ObjectSpec>& out, std::string& error, int depth);
-  bool ApplyPlacement(const nlohmann::json& j, const std::string& pointer,
-                      const std::string& file, ObjectSpec& out, std::string& error);
+  bool ApplyPlacement(const nlohmann::json& j, const std::string& pointer, const std::string& file,
+                      ObjectSpec& out, std::string& error);
 
   std::filesystem::path prefabDir_;
   std::map<std::string, nlohmann::json> prefabCache_;

@@ -57,7 +57,8 @@ bool Scheduler::IsDue(const Task& task, double now, uint64_t frame) const {
       // begun in this frame's per-frame step can end in this frame's routine step.
       return now >= task.due;
     case RoutineWait::Kind::Load:
-      return !wait.load || wait.load->isDone();
+      // A load that failed ends the wait too: the routine sees failed() and goes on.
+      return !wait.load || wait.load->isDone() || wait.load->failed();
     case RoutineWait::Kind::None:
       return true;
   }
@@ -125,8 +126,7 @@ void Scheduler::RunDue(double now, uint64_t frame) {
     if (!owner) continue;
     const MethodInfo* method = owner->type().FindMethod(task->method);
     if (!method) {
-      Log::Error("Deferred call of unknown method '" + task->method + "' on " +
-                 owner->type().name);
+      Log::Error("Deferred call of unknown method '" + task->method + "' on " + owner->type().name);
       continue;
     }
     if (method->arity != 0) {

@@ -1,6 +1,7 @@
 #include "engine/physics/BroadPhaseGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -37,7 +38,8 @@ glm::ivec3 BroadPhaseGrid::CellOf(const glm::vec3& p) const {
   glm::ivec3 c;
   for (int i = 0; i < 3; ++i) {
     const float f = std::floor(p[i] * inverse_);
-    c[i] = f < -kCellLimit ? -kCellLimit : f > kCellLimit ? kCellLimit : int(f);
+    // Written so that NaN clamps too: converting it to an integer is undefined.
+    c[i] = !(f >= -kCellLimit) ? -kCellLimit : !(f <= kCellLimit) ? kCellLimit : int(f);
   }
   return c;
 }
@@ -46,32 +48,41 @@ bool BroadPhaseGrid::Contains(int id) const {
   return id >= 0 && size_t(id) < items_.size() && items_[id].live;
 }
 
-void BroadPhaseGrid::Insert(int id, const Bounds& bounds) {
-  if (id < 0) return;
+bool BroadPhaseGrid::Usable(const Bounds& bounds) const {
+  const float reach = float(kCellLimit) * cellSize_;
+  for (int i = 0; i < 3; ++i)
+    if (!(std::abs(bounds.min[i]) <= reach) || !(std::abs(bounds.max[i]) <= reach)) return false;
+  return true;
+}
+
+bool BroadPhaseGrid::Insert(int id, const Bounds& bounds) {
+  if (id < 0) return false;
   if (size_t(id) >= items_.size()) items_.resize(size_t(id) + 1);
+  const bool wasOutside = items_[id].live && items_[id].outside;
   if (items_[id].live)
     Unplace(id);
   else
     ++count_;
   items_[id].live = true;
   items_[id].bounds = bounds;
+  items_[id].outside = !Usable(bounds);
+  if (items_[id].outside) return !wasOutside;
   Place(id);
+  return false;
 }
 
-void BroadPhaseGrid::Update(int id, const Bounds& bounds) {
-  if (!Contains(id)) {
-    Insert(id, bounds);
-    return;
-  }
+bool BroadPhaseGrid::Update(int id, const Bounds& bounds) {
+  if (!Contains(id) || items_[id].outside || !Usable(bounds)) return Insert(id, bounds);
   Item& item = items_[id];
   if (!item.large && CellOf(bounds.min) == CellOf(item.bounds.min) &&
       CellOf(bounds.max) == CellOf(item.bounds.max)) {
     item.bounds = bounds;  // same cells: nothing to move
-    return;
+    return false;
   }
   Unplace(id);
   item.bounds = bounds;
   Place(id);
+  return false;
 }
 
 void BroadPhaseGrid::Remove(int id) {
@@ -104,6 +115,7 @@ void BroadPhaseGrid::Place(int id) {
 
 void BroadPhaseGrid::Unplace(int id) {
   Item& item = items_[id];
+  if (item.outside) return;
   if (item.large) {
     std::erase(large_, id);
     return;
@@ -148,7 +160,8 @@ void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
   const glm::ivec3 hi = CellOf(bounds.max);
   if (CellCount(lo, hi) > kScanCells) {
     for (size_t id = 0; id < items_.size(); ++id)
-      if (items_[id].live && !items_[id].large && Touch(items_[id].bounds, bounds))
+      if (items_[id].live && !items_[id].large && !items_[id].outside &&
+          Touch(items_[id].bounds, bounds))
         out.push_back(int(id));
     return;
   }

@@ -20,8 +20,13 @@ class BroadPhaseGrid {
  public:
   explicit BroadPhaseGrid(float cellSize = 8.0f);
 
-  void Insert(int id, const Bounds& bounds);
-  void Update(int id, const Bounds& bounds);
+  /// Both return true when this call left the item out of the grid: a box that is not
+  /// finite or reaches past the cells the grid can number is never found by queries
+  /// (until a later update brings it back in reach).
+  bool Insert(int id, const Bounds& bounds);
+  bool Update(int id, const Bounds& bounds);
+  /// Whether the item is held but left out for its unusable box.
+  bool IsOutside(int id) const { return Contains(id) && items_[size_t(id)].outside; }
   void Remove(int id);
   bool Contains(int id) const;
   size_t size() const { return count_; }
@@ -41,7 +46,9 @@ class BroadPhaseGrid {
     uint32_t stamp = 0;
     bool live = false;
     bool large = false;
+    bool outside = false;  ///< held, but in no cell and not in large_
   };
+  bool Usable(const Bounds& bounds) const;
   static uint64_t Key(int x, int y, int z);
   glm::ivec3 CellOf(const glm::vec3& p) const;
   /// Puts the item into the cells of its box; Unplace takes it out of them again, so its

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SafeCall.h"
 #include "engine/physics/Collider.h"
@@ -40,9 +41,15 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.dirty_ = false;
   collider.hasMoved_ = false;
   collider.shape_ = collider.ComputeShape();
-  grid_.Insert(id, collider.shape_.Aabb());
+  if (grid_.Insert(id, collider.shape_.Aabb())) WarnOutside(collider);
   if (collider.isCharacter()) AddMover(collider);
   triggers_.Queue(id);
+}
+
+void PhysicsWorld::WarnOutside(Collider& collider) {
+  Log::EngineWarning("physics: the collider of '" + collider.object().Path() +
+                     "' has a position or size that is not finite or beyond the world's reach; "
+                     "it is left out of collisions, triggers and rays");
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -96,7 +103,7 @@ void PhysicsWorld::Flush() {
     Collider* c = slots_[id];
     if (!c || !c->dirty_) continue;
     c->shape_ = c->ComputeShape();
-    grid_.Update(id, c->shape_.Aabb());
+    if (grid_.Update(id, c->shape_.Aabb())) WarnOutside(*c);
     c->dirty_ = false;
   }
   dirty_.clear();

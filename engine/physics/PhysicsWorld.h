@@ -56,6 +56,8 @@ class PhysicsWorld : public System {
   void Flush();
 
  private:
+  /// A collider placed where no number can say: kept out of every query, said once.
+  void WarnOutside(Collider& collider);
   friend class TriggerTracker;
   void MarkDirty(Collider& collider);
   void AddMover(Collider& collider);

@@ -57,6 +57,8 @@ class Preferences {
   bool Save();
   /// Whether memory holds changes the file does not have yet.
   bool Dirty() const { return dirty_; }
+  /// Why the last write failed; empty once a write succeeds.
+  const std::string& lastWriteError() const { return lastFailure_; }
   /// Call every frame with the real time since start: writes pending changes once they
   /// are kFlushDelaySeconds old, and retries failed writes.
   void Tick(double realSeconds);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 
 namespace engine {
 
@@ -81,7 +82,7 @@ std::optional<Preferences::Value> EntryFromJson(const json& entry, std::string& 
     if (value.is_string()) return Preferences::Value(value.get<std::string>());
     problem = "\"string\" is not a string";
   } else {
-    problem = "unknown type \"" + type + "\"";
+    problem = "unknown type " + OutsideText::Quote(type);
   }
   return std::nullopt;
 }
@@ -205,8 +206,9 @@ PreferencesFile::Loaded PreferencesFile::Load(const fs::path& file) {
   json document;
   try {
     document = json::parse(*text);
-  } catch (const json::parse_error& error) {
-    MoveAside(file, std::string("is not valid JSON (") + error.what() + ")");
+  } catch (const json::exception& error) {
+    // Every error of the reader, a number beyond a double among them, sets the file aside.
+    MoveAside(file, "is not valid JSON (" + OutsideText::Escape(error.what(), 200) + ")");
     return {{}, false};
   }
   const json* entries = EntriesOf(document, problem);
@@ -221,7 +223,7 @@ PreferencesFile::Loaded PreferencesFile::Load(const fs::path& file) {
     if (auto value = EntryFromJson(entry, problem))
       loaded.entries.emplace(key, std::move(*value));
     else
-      badEntries.push_back("\"" + key + "\": " + problem);
+      badEntries.push_back(OutsideText::Quote(key) + ": " + problem);
   }
   if (!badEntries.empty()) {
     // The good entries are kept; a copy keeps what the bad ones held.

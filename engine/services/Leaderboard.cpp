@@ -40,7 +40,13 @@ void MoveAside(const fs::path& file, const std::string& problem) {
 Leaderboard::Leaderboard(Runtime& runtime) {
   if (!runtime.config().dataDir.empty()) {
     file_ = runtime.config().dataDir / kFileName;
-    Load();
+    try {
+      Load();
+    } catch (const std::exception& e) {
+      // No fault of the service may cut the caller's step short.
+      best_.clear();
+      MoveAside(file_, std::string("cannot be read (") + e.what() + ")");
+    }
   }
 }
 
@@ -57,7 +63,11 @@ void Leaderboard::SubmitScore(int64_t score, std::string_view board) {
                   "'" + (better ? " (new best)" : ""));
   if (!better) return;
   best_.insert_or_assign(std::string(board), score);
-  Save();
+  try {
+    Save();
+  } catch (const std::exception& e) {
+    Log::EngineWarning(std::string("leaderboard: best scores not saved: ") + e.what());
+  }
 }
 
 std::optional<int64_t> Leaderboard::BestScore(std::string_view board) const {
@@ -84,13 +94,17 @@ void Leaderboard::Load() {
   std::ostringstream text;
   text << in.rdbuf();
   const auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded() || !json.is_object() || json.value("format", "") != kFormatName ||
-      !json.contains("boards") || !json["boards"].is_object()) {
+  // Each member's type is checked before it is read: a "format" that is a number must
+  // set the file aside, not throw in the middle of the caller's step.
+  const auto format = json.is_object() ? json.find("format") : json.end();
+  const auto boards = json.is_object() ? json.find("boards") : json.end();
+  if (json.is_discarded() || !json.is_object() || format == json.end() || !format->is_string() ||
+      *format != kFormatName || boards == json.end() || !boards->is_object()) {
     MoveAside(file_, "is damaged");
     return;
   }
   bool skipped = false;
-  for (const auto& [board, entry] : json["boards"].items()) {
+  for (const auto& [board, entry] : boards->items()) {
     if (entry.is_object() && entry.contains("best") && entry["best"].is_number_integer())
       best_[board] = entry["best"].get<int64_t>();
     else

@@ -19,7 +19,9 @@ void LevelEnd::OnTriggerEnter(engine::Collider& other) {
   if (playerController) playerController->isRunning = false;
   if (gameController) gameController->levelFinished = true;
   if (analyticsEvent) analyticsEvent->TriggerEvent();
-  // Compared with the value read at start, so a level already unlocked stays unlocked.
+  // Compared with the value stored now, not the one read at start: the highest level
+  // unlocked never goes down, even when something raised it meanwhile.
+  levelReached = SavedKeys::levelReached.Read(runtime().prefs());
   if (levelReached <= 1) SavedKeys::levelReached.Write(runtime().prefs(), 2);
 }
 

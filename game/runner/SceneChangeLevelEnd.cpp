@@ -13,7 +13,9 @@ void SceneChangeLevelEnd::OnStart() {
 
 void SceneChangeLevelEnd::OnTriggerEnter(engine::Collider& other) {
   if (!other.object().CompareTag("Player")) return;
-  // Compared with the value read at start, so a level already unlocked stays unlocked.
+  // Compared with the value stored now, not the one read at start: the highest level
+  // unlocked never goes down, even when something raised it meanwhile.
+  levelReached = SavedKeys::levelReached.Read(runtime().prefs());
   if (levelReached <= unlocks_ - 1) SavedKeys::levelReached.Write(runtime().prefs(), unlocks_);
   if (sceneTransition) sceneTransition->PerformTransition();
   if (playerController) playerController->isRunning = false;

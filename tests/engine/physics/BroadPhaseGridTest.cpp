@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/physics/BroadPhaseGrid.h"
@@ -95,6 +96,49 @@ TEST(BroadPhaseGridTest, AQueryOverManyCellsReportsEachItemOnce) {
   std::vector<int> found;
   grid.Query(Bounds{glm::vec3(-10), glm::vec3(100)}, found);
   EXPECT_THAT(found, UnorderedElementsAreArray(all));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(BroadPhaseGridTest, BoxesOutOfReachAreHeldButNeverFoundUntilTheyComeBack) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const Bounds unusable[] = {
+      Box(glm::vec3(kNaN, 0, 0), glm::vec3(0.5f)), Box(glm::vec3(0, 0, 0), glm::vec3(kInf)),
+      Bounds{glm::vec3(-kInf), glm::vec3(kInf)},   Box(glm::vec3(0, 1e38f, 0), glm::vec3(0.5f)),
+      Box(glm::vec3(0), glm::vec3(1e38f)),
+  };
+  for (const Bounds& bad : unusable) {
+    BroadPhaseGrid grid(8.0f);
+    grid.Insert(0, Box(glm::vec3(0), glm::vec3(0.5f)));
+    EXPECT_TRUE(grid.Insert(1, bad)) << "the first time it is left out is reported";
+    EXPECT_FALSE(grid.Update(1, bad)) << "and only then";
+    EXPECT_TRUE(grid.Contains(1));
+    EXPECT_TRUE(grid.IsOutside(1));
+    EXPECT_EQ(grid.size(), 2u);
+    EXPECT_THAT(Near(grid, glm::vec3(0)), UnorderedElementsAre(0));
+    std::vector<int> everything;
+    grid.Query(Bounds{glm::vec3(-1e30f), glm::vec3(1e30f)}, everything);
+    EXPECT_THAT(everything, UnorderedElementsAre(0));
+    std::vector<int> hitByNaN;
+    grid.Query(bad, hitByNaN);  // a query with the bad box itself is safe too
+    int visited = 0;
+    grid.Raycast(glm::vec3(0, 0, -50), glm::vec3(0, 0, 1), 100.0f, [&](int id) {
+      EXPECT_EQ(id, 0);
+      ++visited;
+      return 100.0f;
+    });
+    EXPECT_EQ(visited, 1);
+    EXPECT_FALSE(grid.Update(1, Box(glm::vec3(0, 0, 3), glm::vec3(0.5f))));
+    EXPECT_FALSE(grid.IsOutside(1));
+    EXPECT_THAT(Near(grid, glm::vec3(0, 0, 3)), UnorderedElementsAre(1));
+    grid.Remove(1);
+    EXPECT_EQ(grid.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LogCapture.h"
@@ -91,6 +93,41 @@ TEST_F(PreferencesFileTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(log.Contains(File().string() + " " + c.problem)) << log.entries()[0].text;
     EXPECT_TRUE(log.Contains("moved it to " + Aside(1).string()));
   }
+}
+
+TEST_F(PreferencesFileTest, NumbersBeyondADoubleSetTheFileAsideInsteadOfThrowing) {
+  std::ifstream in(fs::path(KESTREL_TESTS_DIR) / "fixtures/hostile/prefs-overflow.json");
+  const std::string reproducer((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(reproducer.empty());
+  const std::string cases[] = {
+      reproducer,
+      R"({"format": "kestrel-run-preferences", "version": 1, "entries": {"i": {"int": -1e400}}})",
+      R"({"format": "kestrel-run-preferences", "version": 1e999, "entries": {}})",
+  };
+  for (const auto& contents : cases) {
+    SCOPED_TRACE(contents);
+    fs::remove(Aside(1));
+    TempFolder::Write(File(), contents);
+    LogCapture log;
+    Preferences prefs;
+    EXPECT_FALSE(prefs.Open(File()));
+    EXPECT_TRUE(prefs.ToJson().empty());
+    EXPECT_EQ(TempFolder::Read(Aside(1)), contents);
+    EXPECT_TRUE(log.Contains("is not valid JSON")) << log.entries().front().text;
+    prefs.SetInt("count", 1);  // and the store works from defaults
+    EXPECT_TRUE(prefs.Save());
+  }
+}
+
+TEST_F(PreferencesFileTest, BytesOfADamagedFileAreQuotedEscaped) {
+  TempFolder::Write(File(), "]0;ownedÿ" + std::string(500, 'x'));
+  LogCapture log;
+  Preferences prefs;
+  EXPECT_FALSE(prefs.Open(File()));
+  ASSERT_EQ(log.entries().size(), 1u);
+  const std::string& text = log.entries()[0].text;
+  for (char c : text) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << int(c);
+  EXPECT_LT(text.size(), 600u) << "a long excerpt is cut";
 }
 
 TEST_F(PreferencesFileTest, EachDamagedFileGetsItsOwnPlaceAside) {

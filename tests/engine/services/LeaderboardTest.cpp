@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "ServicesTestFolder.h"
@@ -73,6 +75,31 @@ TEST(LeaderboardTest, ADamagedFileIsSetAsideAndScoresStartEmpty) {
     EXPECT_TRUE(std::filesystem::exists(data / "leaderboard.json.damaged-1")) << text;
     board.SubmitScore(3);
     EXPECT_EQ(board.BestScore(), 3);
+  }
+}
+
+TEST(LeaderboardTest, AFormatThatIsNotTextSetsTheFileAsideAndTheNextBestIsSaved) {
+  std::ifstream in(std::filesystem::path(KESTREL_TESTS_DIR) /
+                   "fixtures/hostile/leaderboard-format.json");
+  const std::string reproducer((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(reproducer.empty());
+  for (const std::string& text :
+       {reproducer, std::string(R"({"format": null, "boards": {}})"),
+        std::string(R"({"format": ["kestrel-run-leaderboard"], "boards": {}})"),
+        std::string(R"({"format": "kestrel-run-leaderboard", "boards": 7})"),
+        std::string(
+            R"({"format": "kestrel-run-leaderboard", "boards": {"b": {"best": 1e400}}})")}) {
+    SCOPED_TRACE(text);
+    ServicesTestFolder data;
+    ServicesTestFolder::Write(data / Leaderboard::kFileName, text);
+    LogCapture log;
+    Runtime runtime(WithData(data.path()));
+    Leaderboard& board = Leaderboard::Of(runtime);
+    EXPECT_FALSE(board.BestScore().has_value());
+    EXPECT_TRUE(std::filesystem::exists(data / "leaderboard.json.damaged-1"));
+    board.SubmitScore(12);
+    Runtime next(WithData(data.path()));
+    EXPECT_EQ(Leaderboard::Of(next).BestScore(), 12);
   }
 }
 

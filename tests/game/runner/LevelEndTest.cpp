@@ -70,11 +70,18 @@ TEST_F(LevelEndTest, EachFinishRaisesTheLevelReachedOnlyUpwards) {
   }
 }
 
-TEST_F(LevelEndTest, ComparesWithTheValueReadAtSceneStart) {
-  BuildFinish("LevelEndSecond");
-  runtime.prefs().SetInt("levelReached", 7);  // raised after the finish read it
-  Cross();
-  EXPECT_EQ(LevelReached(), 3);
+TEST_F(LevelEndTest, ALevelRaisedAfterSceneStartIsNeverLowered) {
+  for (const char* type : {"LevelEnd", "LevelEndSecond", "LevelEndThird", "LevelEndForth"}) {
+    SCOPED_TRACE(type);
+    runtime.prefs().DeleteAll();
+    BuildFinish(type);
+    runtime.prefs().SetInt("levelReached", 7);  // raised after the finish read it
+    Cross();
+    EXPECT_EQ(LevelReached(), 7);
+    if (std::string(type) != "LevelEnd") {
+      ASSERT_TRUE(StepUntil([&] { return runtime.activeScene().name() == "Elsewhere"; }, 120));
+    }
+  }
 }
 
 TEST_F(LevelEndTest, LevelEndStopsTheRunOpensThePopupAndReports) {
