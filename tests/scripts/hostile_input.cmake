@@ -37,9 +37,12 @@ foreach(dt nan inf -0.1)
 endforeach()
 
 # A leaderboard file whose format is not text: set aside; the death step still saves the best.
+# (The tutorial counts as seen, so the runner meets the first hurdle instead of its prompt.)
+file(WRITE ${WORK_DIR}/crash.script "pref int tutorial_trigger 1\nwait 600\n")
 file(MAKE_DIRECTORY ${WORK_DIR}/board)
 file(COPY_FILE ${hostile}/leaderboard-format.json ${WORK_DIR}/board/leaderboard.json)
-kestrel_run(0 --headless --quiet --scene Level1 --ads never --frames 600 --data-dir ${WORK_DIR}/board)
+kestrel_run(0 --headless --quiet --scene Level1 --ads never --script ${WORK_DIR}/crash.script
+  --data-dir ${WORK_DIR}/board)
 if(NOT EXISTS ${WORK_DIR}/board/leaderboard.json.damaged-1)
   message(FATAL_ERROR "the damaged leaderboard file was not kept aside")
 endif()
