@@ -1,8 +1,6 @@
 #include "app/FieldPath.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 #include "app/ObjectSelector.h"
 #include "app/ValueText.h"
@@ -31,22 +29,10 @@ nlohmann::json Vec(const glm::vec3& v) {
   return nlohmann::json::array({v.x, v.y, v.z});
 }
 
-/// A finite number too large for a 32-bit float, anywhere in the value.
-bool BeyondFloat(const nlohmann::json& j) {
-  if (j.is_number_float()) {
-    const double d = j.get<double>();
-    return std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max();
-  }
-  if (j.is_array() || j.is_object())
-    for (const auto& element : j)
-      if (BeyondFloat(element)) return true;
-  return false;
-}
-
 bool ToVec(const nlohmann::json& j, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number() || BeyondFloat(j[i])) return false;
+    if (!j[i].is_number() || ValueText::BeyondFloat(j[i])) return false;
     out[static_cast<int>(i)] = j[i].get<float>();
   }
   return true;
@@ -260,7 +246,7 @@ bool FieldPath::Read(engine::Runtime& runtime, nlohmann::json& out, std::string&
 bool FieldPath::Write(engine::Runtime& runtime, const nlohmann::json& value,
                       std::string& error) const {
   // Game values are 32-bit floats; a larger number would not convert safely.
-  if (BeyondFloat(value)) {
+  if (ValueText::BeyondFloat(value)) {
     error = text_ + ": " + ValueText::Show(value) + " is too large for a game value";
     return false;
   }

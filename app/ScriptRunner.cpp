@@ -670,6 +670,10 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
       return false;
     }
     const auto arg = ValueText::Parse(Join(w, 2, w.size()));
+    if (ValueText::BeyondFloat(arg)) {
+      error = ValueText::Show(arg) + " is too large for a game value";
+      return false;
+    }
     ScriptRefResolver resolver(runtime_);
     std::string callError;
     engine::SafeCall(*component, methodName, [&] {

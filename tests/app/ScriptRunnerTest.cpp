@@ -74,6 +74,7 @@ TEST_F(ScriptRunnerTest, DurationsAndNumbersThatNoFrameCountOrFloatHoldsAreRefus
       {"pref float Speed 1e300", "usage: pref int KEY 3"},
       {"set First.transform.position 1e300 0 0", "is too large for a game value"},
       {"set First.LifecycleProbe.updates 1e300", "is too large for a game value"},
+      {"call First.LifecycleProbe.SayLater 1e300", "is too large for a game value"},
       {"expect First.transform.position.99999999999 = 0", "is not x, y, z, w or an index"},
   };
   for (const auto& c : cases) {
