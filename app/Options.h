@@ -8,24 +8,24 @@
 namespace app {
 
 struct Options {
-  std::string scene;                 ///< First scene by name or .json file; empty = index 0
-  bool headless = false;             ///< No window, fixed frame time, inputs from a script
-  std::filesystem::path script;      ///< Script file to run (docs/script-format.md)
-  std::optional<uint64_t> frames;    ///< Stop after this many frames
-  double dt = 1.0 / 60.0;            ///< Fixed frame time when headless, seconds
-  std::filesystem::path dataDir;     ///< Preferences and log; empty = the user's data folder
-  std::filesystem::path contentDir;  ///< Scenes, prefabs, songs; empty = the built-in path
-  std::string clock;                 ///< Start a virtual wall clock at this local time
-  std::optional<uint32_t> seed;      ///< Seed of the random numbers
-  std::filesystem::path dumpState;   ///< Write the state as JSON here at exit
-  std::filesystem::path screenshot;  ///< Windowed: PNG of the last frame
-  std::filesystem::path wavOutput;   ///< Write the mixed audio to a WAV file
+  std::string scene;                      ///< First scene by name or .json file; empty = index 0
+  bool headless = false;                  ///< No window, fixed frame time, inputs from a script
+  std::filesystem::path script;           ///< Script file to run (docs/script-format.md)
+  std::optional<uint64_t> frames;         ///< Stop after this many frames
+  double dt = 1.0 / 60.0;                 ///< Fixed frame time when headless, seconds
+  std::filesystem::path dataDir;          ///< Preferences and log; empty = the user's data folder
+  std::filesystem::path contentDir;       ///< Scenes, prefabs, songs; empty = the built-in path
+  std::string clock;                      ///< Start a virtual wall clock at this local time
+  std::optional<uint32_t> seed;           ///< Seed of the random numbers
+  std::filesystem::path dumpState;        ///< Write the state as JSON here at exit
+  std::filesystem::path screenshot;       ///< Windowed: PNG of the last frame
+  std::filesystem::path wavOutput;        ///< Write the mixed audio to a WAV file
   bool noVsync = false;
-  int width = 0;  ///< Window size; 0 = the default
+  int width = 0;                          ///< Window size; 0 = the default
   int height = 0;
-  bool quiet = false;             ///< Headless: do not echo game lines on stdout
-  std::string ads = "simulated";  ///< Ad network: simulated, ready, never, or a fill rate
-  float adLoadSeconds = 1.0f;     ///< Simulated ad network: seconds one load takes
+  bool quiet = false;                     ///< Headless: do not echo game lines on stdout
+  std::string ads = "simulated";          ///< Ad network: simulated, ready, never, or a fill rate
+  float adLoadSeconds = 1.0f;             ///< Simulated ad network: seconds one load takes
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt
