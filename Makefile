@@ -2,7 +2,15 @@
 JOBS ?= $(shell nproc)
 DEPS_STAMP := build/.deps-installed
 
-.PHONY: play demo test bench deps build-release build-dev format clean
+# Fuzzing: `make fuzz` runs each target FUZZ_SECONDS (a minute by default); `make test` runs
+# each for FUZZ_SMOKE_SECONDS after the tests. The fuzz build uses Debian's clang.
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_TARGETS := scene_loader preferences script dates
+FUZZ_CXX ?= clang++-16
+FUZZ_CC ?= clang-16
+
+.PHONY: play demo test bench deps build-release build-dev build-fuzz fuzz format clean
 
 play: build-release
 	./build/release/bin/kestrel $(ARGS)
@@ -13,6 +21,10 @@ demo: build-release
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+fuzz: build-fuzz
+	./tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build-release
 	./bench/run-all.sh
@@ -30,6 +42,12 @@ build-release: deps
 build-dev: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
+
+build-fuzz: deps
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+	  -DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	  -DKESTREL_FUZZ=ON -DKESTREL_BUILD_TESTS=OFF >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,5 +1,7 @@
 #include "app/FieldPath.h"
 
+#include <charconv>
+
 #include "app/ObjectSelector.h"
 #include "app/ValueText.h"
 #include "engine/core/Runtime.h"
@@ -13,9 +15,10 @@ int ElementIndex(const std::string& pick) {
   if (pick == "y") return 1;
   if (pick == "z") return 2;
   if (pick == "w") return 3;
-  if (!pick.empty() && pick.find_first_not_of("0123456789") == std::string::npos)
-    return std::stoi(pick);
-  return -1;
+  int index = -1;
+  const auto [end, ec] = std::from_chars(pick.data(), pick.data() + pick.size(), index);
+  if (ec != std::errc() || end != pick.data() + pick.size() || index < 0) return -1;
+  return index;
 }
 
 bool IsElementPick(const std::string& part) {
@@ -29,7 +32,7 @@ nlohmann::json Vec(const glm::vec3& v) {
 bool ToVec(const nlohmann::json& j, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
+    if (!j[i].is_number() || ValueText::BeyondFloat(j[i])) return false;
     out[static_cast<int>(i)] = j[i].get<float>();
   }
   return true;
@@ -242,6 +245,11 @@ bool FieldPath::Read(engine::Runtime& runtime, nlohmann::json& out, std::string&
 
 bool FieldPath::Write(engine::Runtime& runtime, const nlohmann::json& value,
                       std::string& error) const {
+  // Game values are 32-bit floats; a larger number would not convert safely.
+  if (ValueText::BeyondFloat(value)) {
+    error = text_ + ": " + ValueText::Show(value) + " is too large for a game value";
+    return false;
+  }
   engine::Object* object = FindObject(runtime, error);
   if (!object) return false;
   if (elements_.empty()) return WriteWhole(runtime, *object, value, error);

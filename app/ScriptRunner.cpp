@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/FieldPath.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr double kDefaultWithinSeconds = 30.0;
 constexpr float kSwipeStepPixels = 25.0f;
+/// The most frames one command may run (about 190 days at 60 frames a second).
+constexpr long kMaxFrames = 1'000'000'000;
 
 const std::vector<std::string> kOperators = {"=", "==", "!=", "<", "<=", ">", ">="};
 
@@ -44,6 +47,53 @@ std::optional<double> Seconds(std::string_view text) {
   const auto value = ValueText::Parse(text);
   if (!value.is_number()) return std::nullopt;
   return value.get<double>() * scale;
+}
+
+/// A finite number that fits a 32-bit float.
+std::optional<float> FloatOf(const nlohmann::json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+/// The text a log check of a script line looks for.
+struct LogCheck {
+  bool until = false;  // `until log`; else one of the `expect log` forms
+  std::optional<std::string> text;
+};
+
+std::optional<LogCheck> LogCheckOf(const std::vector<std::string>& w) {
+  auto textAt = [&](size_t i) { return w.size() > i ? Unquote(w[i]) : std::nullopt; };
+  if (w.size() < 2) return std::nullopt;
+  if (w[0] == "until" && w[1] == "log") return LogCheck{true, textAt(2)};
+  if (w[0] != "expect") return std::nullopt;
+  if (w[1] == "log") return LogCheck{false, textAt(w.size() > 2 && w[2] == "count" ? 3 : 2)};
+  if (w[1] == "no" && w.size() > 2 && w[2] == "log") return LogCheck{false, textAt(3)};
+  return std::nullopt;
+}
+
+const std::string kLimit = " (a command runs at most " + std::to_string(kMaxFrames) + " frames)";
+
+/// Whole frames of a duration, rounded up; false when the count is not a safe number.
+bool FramesFor(double seconds, double dt, const std::string& shown, long& frames,
+               std::string& error) {
+  if (!std::isfinite(seconds)) {
+    error = "\"" + shown + "\" is not a finite duration";
+    return false;
+  }
+  if (seconds < 0) {
+    error = "\"" + shown + "\" is a negative duration";
+    return false;
+  }
+  const double count = std::ceil(seconds / dt - 1e-9);
+  if (!(dt > 0.0) || !(count <= static_cast<double>(kMaxFrames))) {
+    error = "\"" + shown + "\" is too long at a frame time of " + engine::TextFormat::Double(dt) +
+            "s" + kLimit;
+    return false;
+  }
+  frames = static_cast<long>(std::max(0.0, count));
+  return true;
 }
 
 bool Holds(const std::string& op, const nlohmann::json& actual, const nlohmann::json& expected) {
@@ -73,7 +123,45 @@ void ScriptRunner::SetHandler(const std::string& command, Handler handler) {
 }
 
 void ScriptRunner::Write(const engine::LogEntry& entry) {
-  if (entry.channel == engine::LogChannel::Game) gameLines_.push_back(entry.text);
+  if (entry.channel != engine::LogChannel::Game || ignoring_) return;
+  if (watching_) {
+    Observe(entry.text);
+  } else if (runtime_.time().frameCount > 0) {
+    // Frames run and no script was loaded before them: none will be.
+    ignoring_ = true;
+    early_ = {};
+  } else {
+    early_.push_back(entry.text);
+  }
+}
+
+void ScriptRunner::Observe(const std::string& line) {
+  // A line ends at most one `until log` wait: the next one looks only at later lines.
+  if (untilMatched_ < untilTexts_.size()) {
+    const auto& text = untilTexts_[untilMatched_];
+    if (text && line.find(*text) != std::string::npos) ++untilMatched_;
+  }
+  for (auto& [text, count] : expectTexts_)
+    if (line.find(text) != std::string::npos) ++count.lines;
+}
+
+void ScriptRunner::StartWatching() {
+  untilTexts_.clear();
+  untilMatched_ = 0;
+  untilRun_ = 0;
+  expectTexts_.clear();
+  for (const auto& line : lines_) {
+    const auto check = LogCheckOf(line.words);
+    if (!check) continue;
+    if (check->until)
+      untilTexts_.push_back(check->text);
+    else if (check->text)
+      ++expectTexts_[*check->text].checksLeft;
+  }
+  watching_ = true;
+  ignoring_ = false;
+  for (const auto& line : early_) Observe(line);
+  early_ = {};
 }
 
 bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
@@ -89,9 +177,9 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
 
 bool ScriptRunner::LoadText(const std::string& text, const std::string& name, std::string& error) {
   static const std::vector<std::string> kCommands = {
-      "wait",  "until", "press", "hold",       "release", "swipe",    "tap",
-      "click", "focus", "ad",    "clock",      "scene",   "expect",   "set",
-      "call",  "pref",  "dump",  "screenshot", "quit",    "timescale", "autopilot"};
+      "wait",  "until", "press", "hold", "release", "swipe",     "tap",
+      "click", "focus", "ad",    "ads",  "clock",   "scene",     "expect",
+      "set",   "call",  "pref",  "dump", "quit",    "timescale", "screenshot", "autopilot"};
   name_ = name;
   lines_.clear();
   std::istringstream in(text);
@@ -121,10 +209,16 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
     }
     lines_.push_back({number, std::move(words)});
   }
+  StartWatching();
   return true;
 }
 
 void ScriptRunner::Poll(engine::InputState& state, std::vector<bool>& focusChanges) {
+  if (!watching_ && !ignoring_) {
+    ignoring_ = true;  // frames without a script: keep no log
+    early_ = {};
+  }
+  for (const auto& hook : frameHooks_) hook();
   for (engine::Key key : releaseNext_) state.ReleaseKey(key);
   releaseNext_.clear();
   for (engine::Key key : holdNext_) state.PressKey(key);
@@ -155,10 +249,27 @@ bool ScriptRunner::RunFrames(FrameStepper& stepper, long frames) {
   return true;
 }
 
-long ScriptRunner::FindLog(const std::string& text, size_t from) const {
-  for (size_t i = from; i < gameLines_.size(); ++i)
-    if (gameLines_[i].find(text) != std::string::npos) return static_cast<long>(i);
-  return -1;
+bool ScriptRunner::Frames(const std::string& word, double dt, bool countAllowed, long& frames,
+                          std::string& error) const {
+  if (countAllowed && !word.empty() && word.back() != 's') {
+    const auto n = ValueText::Parse(word);
+    if (!n.is_number_integer() || n.get<long long>() < 0) {
+      error = "\"" + word + "\" is not a whole number of frames or seconds such as 2.5s";
+      return false;
+    }
+    if (n.get<long long>() > kMaxFrames) {
+      error = "\"" + word + "\" is too many frames" + kLimit;
+      return false;
+    }
+    frames = static_cast<long>(n.get<long long>());
+    return true;
+  }
+  const auto seconds = Seconds(word);
+  if (!seconds) {
+    error = "\"" + word + "\" is not a duration such as 2.5s";
+    return false;
+  }
+  return FramesFor(*seconds, dt, word, frames, error);
 }
 
 bool ScriptRunner::Run(FrameStepper& stepper, std::string& error) {
@@ -196,26 +307,25 @@ bool ScriptRunner::Until(const ScriptLine& line, size_t conditionStart, FrameSte
                          std::string& error) {
   const auto& w = line.words;
   double within = kDefaultWithinSeconds;
+  long maxFrames = 0;
   if (w.size() >= 2 && w[w.size() - 2] == "within") {
-    auto s = Seconds(w.back());
-    if (!s) {
-      error = "\"within\" takes a duration such as 30s";
+    if (!Frames(w.back(), stepper.dt(), false, maxFrames, error)) {
+      error = "within: " + error;
       return false;
     }
-    within = *s;
+    within = *Seconds(w.back());
+  } else if (!FramesFor(within, stepper.dt(), "30s", maxFrames, error)) {
+    return false;
   }
-  const long maxFrames = static_cast<long>(std::ceil(within / stepper.dt() - 1e-9));
   if (w[conditionStart] == "log") {
     auto text = w.size() > conditionStart + 1 ? Unquote(w[conditionStart + 1]) : std::nullopt;
     if (!text) {
       error = "until log takes a \"quoted text\"";
       return false;
     }
+    const size_t index = untilRun_++;
     for (long f = 0;; ++f) {
-      if (const long at = FindLog(*text, logCursor_); at >= 0) {
-        logCursor_ = static_cast<size_t>(at) + 1;
-        return true;
-      }
+      if (untilMatched_ > index) return true;
       if (f >= maxFrames) break;
       if (!RunFrames(stepper, 1)) {
         error = "the run ended before a log line contained \"" + *text + "\"";
@@ -254,6 +364,62 @@ bool ScriptRunner::Until(const ScriptLine& line, size_t conditionStart, FrameSte
   return holds;
 }
 
+bool ScriptRunner::ExpectNoObject(const std::string& word, std::string& error) {
+  const std::string name = Unquote(word) ? *Unquote(word) : word;
+  if (ObjectSelector::IsTypeSelector(name) &&
+      !engine::TypeRegistry::Instance().Find(name.substr(1))) {
+    error = "\"" + name.substr(1) + "\" is not a component type";
+    return false;
+  }
+  std::string missing;
+  const engine::Object* object = ObjectSelector::Find(runtime_, name, missing);
+  for (const engine::Object* o = object; o; o = o->parent())
+    if (o->destroyed()) return true;  // removed at the end of this frame
+  if (!object) return true;
+  error = "expected no object " + name + ", found " + object->Path() + " in scene \"" +
+          runtime_.activeScene().name() + "\"";
+  return false;
+}
+
+bool ScriptRunner::ExpectNever(const std::vector<std::string>& w, FrameStepper& stepper,
+                               std::string& error) {
+  const char* usage = "usage: expect never FIELD-PATH = VALUE for N (frames, or 2.5s)";
+  if (w.size() < 7 || w[w.size() - 2] != "for" || !IsOperator(w[3])) {
+    error = usage;
+    return false;
+  }
+  long frames = 0;
+  if (!Frames(w.back(), stepper.dt(), true, frames, error)) {
+    error = "for: " + error;
+    return false;
+  }
+  const std::vector<std::string> condition(w.begin(), w.end() - 2);
+  FieldPath path;
+  if (!path.Parse(condition[2], error)) return false;
+  const std::string& object = path.objectName();
+  if (ObjectSelector::IsTypeSelector(object) &&
+      !engine::TypeRegistry::Instance().Find(object.substr(1))) {
+    error = "\"" + object.substr(1) + "\" is not a component type";
+    return false;
+  }
+  for (long f = 1; f <= frames; ++f) {
+    if (!RunFrames(stepper, 1)) return true;  // the run ends here, as a wait would
+    // While the object is not there the condition does not hold; a field it lacks is a fault.
+    std::string missing;
+    if (!ObjectSelector::Find(runtime_, object, missing)) continue;
+    bool holds = false;
+    std::string detail;
+    if (!CheckField(condition, 2, holds, detail, error)) return false;
+    if (holds) {
+      error = "expected never " + w[2] + " " + w[3] + " " + Join(w, 4, w.size() - 2) + " for " +
+              w.back() + ", it held at frame " + std::to_string(f) + " of " +
+              std::to_string(frames) + ": " + detail;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::string& error) {
   const auto& w = line.words;
   const std::string& cmd = w[0];
@@ -277,20 +443,9 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
   if (cmd == "wait") {
     if (!need(2, "wait N | wait 2.5s")) return false;
     long frames = 0;
-    if (w[1].back() == 's') {
-      auto s = Seconds(w[1]);
-      if (!s || *s < 0) {
-        error = "wait takes a number of frames or seconds such as 2.5s";
-        return false;
-      }
-      frames = static_cast<long>(std::ceil(*s / stepper.dt() - 1e-9));
-    } else {
-      const auto n = ValueText::Parse(w[1]);
-      if (!n.is_number_integer() || n.get<long>() < 0) {
-        error = "wait takes a whole number of frames or seconds such as 2.5s";
-        return false;
-      }
-      frames = n.get<long>();
+    if (!Frames(w[1], stepper.dt(), true, frames, error)) {
+      error = "wait: " + error;
+      return false;
     }
     RunFrames(stepper, frames);
     return true;
@@ -328,13 +483,13 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
   }
   if (cmd == "tap") {
     if (!need(3, "tap X Y")) return false;
-    const auto x = ValueText::Parse(w[1]);
-    const auto y = ValueText::Parse(w[2]);
-    if (!x.is_number() || !y.is_number()) {
+    const auto x = FloatOf(ValueText::Parse(w[1]));
+    const auto y = FloatOf(ValueText::Parse(w[2]));
+    if (!x || !y) {
       error = "tap takes pixel coordinates, origin bottom-left";
       return false;
     }
-    const glm::vec2 at(x.get<float>(), y.get<float>());
+    const glm::vec2 at(*x, *y);
     pointerSteps_.push_back({true, false, at});
     pointerSteps_.push_back({false, true, at});
     RunFrames(stepper, 2);
@@ -349,7 +504,7 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     focusNext_.push_back(w[1] == "lost");
     return true;
   }
-  if (cmd == "click" || cmd == "ad" || cmd == "autopilot") {
+  if (cmd == "click" || cmd == "ad" || cmd == "ads" || cmd == "autopilot") {
     auto it = handlers_.find(cmd);
     if (it == handlers_.end()) {
       error = cmd + " is not available in this build";
@@ -365,7 +520,7 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     }
     if (w[1][0] == '+' || w[1][0] == '-') {
       auto s = Seconds(std::string_view(w[1]).substr(1));
-      if (!s) {
+      if (!s || !std::isfinite(*s)) {
         error = "clock takes +N[s|m|h|d] or a local date-time";
         return false;
       }
@@ -393,18 +548,38 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
   }
   if (cmd == "expect") {
     if (!need(2,
-              "expect log \"TEXT\" | expect pref KEY = VALUE | expect scene NAME | "
-              "expect FIELD-PATH = VALUE"))
+              "expect log \"TEXT\" | expect log count \"TEXT\" = N | expect pref KEY = VALUE | "
+              "expect scene NAME | expect no OBJECT | expect FIELD-PATH = VALUE | "
+              "expect never FIELD-PATH = VALUE for N"))
       return false;
     if (w[1] == "log" || (w[1] == "no" && w.size() > 2 && w[2] == "log")) {
       const bool negate = w[1] == "no";
-      const size_t at = negate ? 3 : 2;
+      const bool count = !negate && w.size() > 2 && w[2] == "count";
+      const size_t at = negate || count ? 3 : 2;
       auto text = w.size() > at ? Unquote(w[at]) : std::nullopt;
       if (!text) {
         error = "expect log takes a \"quoted text\"";
         return false;
       }
-      const bool found = FindLog(*text, 0) >= 0;
+      uint64_t lines = 0;
+      if (auto it = expectTexts_.find(*text); it != expectTexts_.end()) {
+        lines = it->second.lines;
+        if (--it->second.checksLeft == 0) expectTexts_.erase(it);  // no later check needs it
+      }
+      if (count) {
+        const auto expected = w.size() == 6 && IsOperator(w[4]) ? ValueText::Parse(w[5]) : nullptr;
+        if (!expected.is_number()) {
+          error = "usage: expect log count \"TEXT\" = N (or !=, <, <=, >, >=)";
+          return false;
+        }
+        if (!Holds(w[4], nlohmann::json(lines), expected)) {
+          error = "expected " + w[4] + " " + ValueText::Show(expected) +
+                  " log lines containing \"" + *text + "\", found " + std::to_string(lines);
+          return false;
+        }
+        return true;
+      }
+      const bool found = lines > 0;
       if (found == negate) {
         error = negate ? "expected no log line containing \"" + *text + "\", found one"
                        : "expected a log line containing \"" + *text + "\", found none";
@@ -412,6 +587,14 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
       }
       return true;
     }
+    if (w[1] == "no") {
+      if (w.size() != 3) {
+        error = "usage: expect no OBJECT | expect no log \"TEXT\"";
+        return false;
+      }
+      return ExpectNoObject(w[2], error);
+    }
+    if (w[1] == "never") return ExpectNever(w, stepper, error);
     if (w[1] == "scene") {
       if (!need(3, "expect scene NAME")) return false;
       const std::string want = Unquote(w[2]) ? *Unquote(w[2]) : Join(w, 2, w.size());
@@ -487,6 +670,10 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
       return false;
     }
     const auto arg = ValueText::Parse(Join(w, 2, w.size()));
+    if (ValueText::BeyondFloat(arg)) {
+      error = ValueText::Show(arg) + " is too large for a game value";
+      return false;
+    }
     ScriptRefResolver resolver(runtime_);
     std::string callError;
     engine::SafeCall(*component, methodName, [&] {
@@ -503,8 +690,10 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
     if (w[1] == "int" && value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
         value.get<long long>() <= INT32_MAX) {
       prefs.SetInt(key, static_cast<int32_t>(value.get<long long>()));
-    } else if (w[1] == "float" && value.is_number()) {
-      prefs.SetFloat(key, value.get<float>());
+    } else if (w[1] == "float" && value.is_number() &&
+               (!std::isfinite(value.get<double>()) || FloatOf(value))) {
+      // Not a number and the infinities are floats too; only finite values too large are not.
+      prefs.SetFloat(key, static_cast<float>(value.get<double>()));
     } else if (w[1] == "string") {
       prefs.SetString(key, value.is_string() ? value.get<std::string>() : Join(w, 3, w.size()));
     } else {
@@ -527,12 +716,12 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
   }
   if (cmd == "timescale") {
     if (!need(2, "timescale X")) return false;
-    const auto v = ValueText::Parse(w[1]);
-    if (!v.is_number()) {
-      error = "timescale takes a number";
+    const auto scale = FloatOf(ValueText::Parse(w[1]));
+    if (!scale || *scale < 0.0f) {
+      error = "timescale takes a number, 0 or more";
       return false;
     }
-    runtime_.SetTimeScale(v.get<float>());
+    runtime_.SetTimeScale(*scale);
     return true;
   }
   if (cmd == "quit") {

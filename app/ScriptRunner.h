@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/FrameStepper.h"
@@ -39,6 +40,8 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
   bool Load(const std::filesystem::path& file, std::string& error);
   bool LoadText(const std::string& text, const std::string& name, std::string& error);
   void SetHandler(const std::string& command, Handler handler);
+  /// Called at the input step of every frame the script runs (before the game sees it).
+  void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
   /// Runs every command. Returns false on a failed expectation or command; `error` says
   /// where, what was expected and what was found.
@@ -46,6 +49,8 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
   /// Fields the script asked to be dumped.
   const std::vector<std::string>& dumpPaths() const { return dumpPaths_; }
   bool quitRequested() const { return quit_; }
+  /// Game lines held whole: the first scene's, until a script is loaded or frames run.
+  size_t heldLines() const { return early_.size(); }
 
   void Poll(engine::InputState& state, std::vector<bool>& focusChanges) override;
   void Write(const engine::LogEntry& entry) override;
@@ -57,17 +62,41 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
              std::string& error);
   bool CheckField(const std::vector<std::string>& words, size_t at, bool& holds,
                   std::string& detail, std::string& error);
-  /// Index of the first game line at or after `from` containing `text`, or -1.
-  long FindLog(const std::string& text, size_t from) const;
+  bool ExpectNever(const std::vector<std::string>& w, FrameStepper& stepper, std::string& error);
+  bool ExpectNoObject(const std::string& word, std::string& error);
+  /// Frames of a duration ("2.5s") or a frame count ("30"); false with `error` when it is not
+  /// finite, negative or more than a run may wait.
+  bool Frames(const std::string& word, double dt, bool countAllowed, long& frames,
+              std::string& error) const;
+  /// Notes what a game line means for the script's log checks.
+  void Observe(const std::string& line);
+  void StartWatching();
+
+  // The game log is not kept: only what the script's log checks can still ask for.
+  // `until log` commands run in script order, each from the line after the previous one's
+  // match, so one count of matched commands is their whole state; `expect log` asks how
+  // many lines so far contained a text, so each such text keeps a count until its last
+  // check has run. Lines logged before the script is loaded (the first scene's load) wait
+  // in `early_`; once a frame has run without a script, nothing is kept.
+  std::vector<std::optional<std::string>> untilTexts_;  // of `until log`, in script order
+  size_t untilMatched_ = 0;                             // those whose line has been logged
+  size_t untilRun_ = 0;                                 // those run so far
+  struct TextCount {
+    uint64_t lines = 0;     // game lines so far containing the text
+    size_t checksLeft = 0;  // `expect log` commands still to run with it
+  };
+  std::unordered_map<std::string, TextCount> expectTexts_;
+  std::vector<std::string> early_;
+  bool watching_ = false;  // a script is loaded
+  bool ignoring_ = false;  // the run goes on without a script
 
   engine::Runtime& runtime_;
   VirtualTime* clock_;
   std::string name_;
   std::vector<ScriptLine> lines_;
   std::vector<std::string> dumpPaths_;
-  std::vector<std::string> gameLines_;
-  size_t logCursor_ = 0;  // `until log` looks at lines after the last one it matched
   std::unordered_map<std::string, Handler> handlers_;
+  std::vector<std::function<void()>> frameHooks_;
   bool quit_ = false;
 
   // Input for the coming frames.

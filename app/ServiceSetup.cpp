@@ -1,6 +1,9 @@
 #include "app/ServiceSetup.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,15 @@ engine::AdvertisingConfig AdConfigFrom(const Options& options, bool windowed) {
     config.fillRate = std::stof(options.ads);  // checked when the options were read
   }
   return config;
+}
+
+/// A fill rate 0..1 written as a plain decimal; nullopt for anything else.
+std::optional<float> FillRate(const std::string& text) {
+  float rate = 0.0f;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rate);
+  if (ec != std::errc() || end != text.data() + text.size() || !(rate >= 0.0f && rate <= 1.0f))
+    return std::nullopt;
+  return rate;
 }
 
 }  // namespace
@@ -66,6 +78,33 @@ void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunne
     }
     return ads.AnswerPending(args[0] == "complete", error);
   });
+  // `ads skip`: always one ready, and whoever watches skips it at the next frame.
+  auto skipping = std::make_shared<bool>(false);
+  runner.AddFrameHook([&ads, skipping] {
+    std::string error;
+    if (*skipping && ads.HasPending()) ads.AnswerPending(false, error);
+  });
+  runner.SetHandler(
+      "ads", [&ads, skipping](const std::vector<std::string>& args, std::string& error) {
+        engine::AdvertisingConfig config = ads.config();
+        const std::string mode = args.size() == 1 ? args[0] : "";
+        config.fill = engine::AdFill::Simulated;
+        if (mode == "ready" || mode == "skip") {
+          config.fill = engine::AdFill::AlwaysReady;
+        } else if (mode == "never") {
+          config.fill = engine::AdFill::NeverReady;
+        } else if (const auto rate = FillRate(mode)) {
+          config.fillRate = *rate;
+        } else if (mode == "simulated") {
+          config.fillRate = 1.0f;
+        } else {
+          error = "ads needs ready, never, skip, simulated or a fill rate between 0 and 1";
+          return false;
+        }
+        *skipping = mode == "skip";
+        ads.Configure(config);
+        return true;
+      });
   runner.SetHandler("click", [&runtime](const std::vector<std::string>& args, std::string& error) {
     if (args.size() != 1) {
       error = "click needs one control name or path (quote names with spaces)";

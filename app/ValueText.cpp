@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/TextFormat.h"
 
@@ -123,6 +124,17 @@ bool ValueText::Equal(const nlohmann::json& actual, const nlohmann::json& expect
     return true;
   }
   return actual == expected;
+}
+
+bool ValueText::BeyondFloat(const nlohmann::json& value) {
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    return std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max();
+  }
+  if (value.is_array() || value.is_object())
+    for (const auto& element : value)
+      if (BeyondFloat(element)) return true;
+  return false;
 }
 
 std::optional<int> ValueText::Compare(const nlohmann::json& actual,

@@ -18,6 +18,9 @@ class ValueText {
   static bool Equal(const nlohmann::json& actual, const nlohmann::json& expected);
   /// Ordering of two numbers for <, <=, >, >=; nullopt when either is not a number.
   static std::optional<int> Compare(const nlohmann::json& actual, const nlohmann::json& expected);
+  /// A finite number too large for a 32-bit float, anywhere in the value: game values are
+  /// floats, and such a number does not convert safely.
+  static bool BeyondFloat(const nlohmann::json& value);
 };
 
 /// Splits a script line into words; "quoted text" stays one word, quotes kept.

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake make pkg-config git
   clang-format clang-tidy
+  # The fuzz build (make fuzz): clang 16 and its libFuzzer; clang 14 cannot compile the engine.
+  clang-16 libclang-rt-16-dev
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev
   libcurl4-openssl-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -4,6 +4,9 @@
 //   static void Describe(engine::TypeBuilder<Runner>& t) {
 //     t.Field("speed", &Runner::speed).Method("Jump", &Runner::Jump);
 //   }
+//   static void DescribeState(engine::TypeBuilder<Runner>& t) {
+//     t.ReadOnly("fallSpeed", &Runner::fallSpeed);  // private state scripts may read
+//   }
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -22,8 +25,8 @@ class TypeBuilder {
 
   /// A field read and written directly.
   template <typename C, typename F>
-    requires std::is_base_of_v<C, T> && Codable<F>
-  TypeBuilder& Field(const char* name, F C::*member) {
+  requires std::is_base_of_v<C, T> && Codable<F> TypeBuilder& Field(const char* name,
+                                                                    F C::*member) {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldCodec<F>::Name();
@@ -34,22 +37,42 @@ class TypeBuilder {
       return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, r);
     };
     f.copy = [member](const Component& src, Component& dst, const RefRemap& remap) {
-      FieldCodec<F>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member,
-                          remap);
+      FieldCodec<F>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
     };
+    Replace(std::move(f));
+    return *this;
+  }
+
+  /// The component's own state, readable by scripts and dumps. Scenes and scripts cannot
+  /// set it, and a copy of the component starts from the construction value, as state does.
+  template <typename C, typename F>
+  requires std::is_base_of_v<C, T> && Codable<F> TypeBuilder& ReadOnly(const char* name,
+                                                                       F C::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldCodec<F>::Name();
+    f.readOnly = true;
+    f.read = [member](const Component& c) {
+      return FieldCodec<F>::Write(static_cast<const T&>(c).*member);
+    };
+    f.write = [](Component&, const nlohmann::json&, const RefResolver&) {
+      return std::string("is read-only: the component keeps it for itself");
+    };
+    f.copy = [](const Component&, Component&, const RefRemap&) {};
     Replace(std::move(f));
     return *this;
   }
 
   /// A value reached through a getter and a setter.
   template <typename F>
-    requires Codable<F>
-  TypeBuilder& Property(const char* name, std::function<F(const T&)> get,
-                        std::function<void(T&, const F&)> set) {
+  requires Codable<F> TypeBuilder& Property(const char* name, std::function<F(const T&)> get,
+                                            std::function<void(T&, const F&)> set) {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldCodec<F>::Name();
-    f.read = [get](const Component& c) { return FieldCodec<F>::Write(get(static_cast<const T&>(c))); };
+    f.read = [get](const Component& c) {
+      return FieldCodec<F>::Write(get(static_cast<const T&>(c)));
+    };
     f.write = [set](Component& c, const nlohmann::json& j, const RefResolver& r) {
       F value{};
       auto err = FieldCodec<F>::Read(j, value, r);
@@ -65,8 +88,7 @@ class TypeBuilder {
 
   /// A method callable by name with no argument.
   template <typename C, typename R>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Method(const char* name, R (C::*method)()) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Method(const char* name, R (C::*method)()) {
     MethodInfo m;
     m.name = name;
     m.arity = 0;
@@ -80,8 +102,8 @@ class TypeBuilder {
 
   /// A method callable by name with one argument, given as scene data.
   template <typename C, typename R, typename A>
-    requires std::is_base_of_v<C, T> && Codable<std::remove_cvref_t<A>>
-  TypeBuilder& Method(const char* name, R (C::*method)(A)) {
+  requires std::is_base_of_v<C, T> && Codable<std::remove_cvref_t<A>> TypeBuilder& Method(
+      const char* name, R (C::*method)(A)) {
     using Arg = std::remove_cvref_t<A>;
     MethodInfo m;
     m.name = name;
@@ -107,8 +129,7 @@ class TypeBuilder {
 
   /// Takes over the fields and methods a base class describes.
   template <typename B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& Base() {
+  requires std::is_base_of_v<B, T> TypeBuilder& Base() {
     TypeBuilder<B> base(info_);
     B::Describe(base);
     return *this;
@@ -146,9 +167,14 @@ TypeInfo& TypeRegistrar<T>::Build(const char* name) {
     if constexpr (!std::is_same_v<decltype(&T::OnControllerHit),
                                   void (Component::*)(const ControllerHit&)>)
       built->hooks |= kHookControllerHit;
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*built);
       T::Describe(builder);
+    }
+    // Read-only state may be described beside the declaration, apart from the scene fields.
+    if constexpr (requires(TypeBuilder<T> & b) { T::DescribeState(b); }) {
+      TypeBuilder<T> builder(*built);
+      T::DescribeState(builder);
     }
     return built;
   }();

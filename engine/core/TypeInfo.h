@@ -18,7 +18,8 @@ class RefResolver {
  public:
   virtual ~RefResolver() = default;
   /// nullptr with `error` set when the reference cannot be resolved.
-  virtual std::shared_ptr<Object> Resolve(const nlohmann::json& value, std::string& error) const = 0;
+  virtual std::shared_ptr<Object> Resolve(const nlohmann::json& value,
+                                          std::string& error) const = 0;
 };
 
 /// Maps objects of a copied template tree to their copies; others map to themselves.
@@ -31,6 +32,8 @@ class RefRemap {
 struct FieldInfo {
   std::string name;
   std::string typeName;
+  /// The component's own state: readable (scripts, dumps), never set from data.
+  bool readOnly = false;
   /// The value as scene data writes it.
   std::function<nlohmann::json(const Component&)> read;
   /// Sets from scene data; returns an error text, empty on success.

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace engine {
 class Animator;
@@ -61,6 +62,11 @@ class PlayerController : public engine::Component {
   engine::CharacterController* characterController() const;
 
   static void Describe(engine::TypeBuilder<PlayerController>& t);
+  static void DescribeState(engine::TypeBuilder<PlayerController>& t) {
+    t.ReadOnly("jumpForce", &PlayerController::jumpForce)
+        .ReadOnly("gravity", &PlayerController::gravity)
+        .ReadOnly("verticalVelocity", &PlayerController::verticalVelocity);
+  }
 
  private:
   void StartSliding();
