@@ -276,6 +276,8 @@ def scenery(n, theme, track, length):
                          tex_scale=[(length + 60) / 4, 1]))
     objs.append(mesh("Land", "plane", [0, -0.03, mid], [10, 1, (length + 120) / 10], t["ground"], "grass",
                      tex_scale=[20, (length + 120) / 5], spec=0.05, shadows=False))
+    if theme == "volcano":
+        objs[-1]["components"].append({"type": "ScrollText", "speed": 0.03})  # the ground's glow drifts
     # Props beside the track: rows of scenery letters, both sides.
     letters = t["props"]
     rng = random.Random(50 + n)
@@ -373,6 +375,10 @@ def build(n):
     find(objs, "Finish")["position"] = [0, 0, finish_z]
     find(objs, "RoadEnd")["position"] = [0, 0, finish_z + 24]
     finish_end(find(objs, "Finish"), n)
+    # A big coin spins over the finish, to be seen from far down the track.
+    find(objs, "Finish").setdefault("children", []).append(
+        {"prefab": "CoinModel", "name": "FinishCoin", "position": [0, 7.2, 0], "scale": 2.2,
+         "components": [{"type": "Rotate"}]})
     lose_route(objs, n)
     coin_pill(find(objs, "Canvas"))
     # The banner takes the top edge: the coin count and the pause control stand below it.

@@ -55,7 +55,8 @@ def card(n):
 def soon_card():
     return obj("ComingSoonCard", [rect((9 * SPACING, 0), (CARD_W, CARD_H)),
                                   image([0.2, 0.22, 0.32, 0.9], radius=44, shadow=18, border=6, borderColor=[1, 1, 1, 0.3]),
-                                  {"type": "Button", "onClick": [call("levelLoad", "LevelLoad", "LoadNewScene")]}],
+                                  {"type": "Button", "onClick": [call("cardSoon", "ButtonScript", "OnClick")]},
+                                  {"type": "ButtonScript", "onInteract": [call("levelLoad", "LevelLoad", "LoadNewScene")]}],
                [label("SoonTitle", "More", (0, 90), (400, 130), 100),
                 label("SoonText", "levels soon", (0, -10), (420, 80), 52, [1, 1, 1, 0.85], bold=False),
                 label("SoonPeek", "Take a peek", (0, -180), (400, 70), 42, GOLD)], id="cardSoon")

@@ -101,7 +101,7 @@ def win_scene(k):
         obj("LevelLoad", [{"type": "LevelLoad", "loadingScreen": {"ref": "loadingScreen"},
                            "slider": {"ref": "loadingBar"}}], id="levelLoad"),
         obj("LevelLoader", [{"type": "LevelLoader"}], id="levelLoader"),
-        obj("Results", [aligner]),
+        obj("Results", [aligner, {"type": "restart"}]),
         canvas]
     write(ROOT + name + ".json", {"settings": base["settings"], "objects": objects})
 
@@ -119,6 +119,7 @@ def lose_scene(k):
     ]
     card_obj = obj("LoseCard", [rect((0, -40), (900, 1000)), image(PANEL, radius=56, shadow=34, border=4,
                                                                     borderColor=[1, 1, 1, 0.14]),
+                                {"type": "DeathMenu"},
                                 {"type": "PanelAnimator", **slide((0, -40), (0, -2000), 0.6)}], [
         obj("Ribbon", [rect((0, 480), (700, 170)), image([0.95, 0.4, 0.35, 1], radius=40, shadow=16, gradient=0.3)],
             [label("LevelTitle", f"Level {level}", (0, 0), (660, 150), 100)]),
@@ -155,7 +156,8 @@ def new_scene():
             button("BackButton", "Back to the map", (0, -240), (620, 150), [0.2, 0.6, 1, 1],
                    [call("levelLoader", "LevelLoader", "LoadLevel", "Main Menu")], 58),
         ])])
-    objects = backdrop() + [obj("LevelLoader", [{"type": "LevelLoader"}], id="levelLoader"), canvas]
+    objects = backdrop() + [obj("LevelLoader", [{"type": "LevelLoader"}, {"type": "restart"}], id="levelLoader"),
+                            canvas]
     write(ROOT + "New Scene.json", {"settings": base["settings"], "objects": objects})
 
 
