@@ -385,6 +385,7 @@ def build(n):
     component(find(objs, "PauseButton"), "RectTransform")["anchoredPosition"] = [-50, -220]
     component(find(objs, "CoinPill"), "RectTransform")["anchoredPosition"] = [40, -210]
     objs.insert(0, {"name": "AdBanner", "components": [{"type": "AdBannerManager"}]})
+    fit_panels(find(objs, "Canvas"))
     if "prompts" in d:
         tutorial(objs, track, d["prompts"])
 
@@ -467,6 +468,27 @@ def lose_route(objs, n):
     component(menu, "Button")["onClick"] = [{"target": {"ref": "gc"}, "component": "GameController",
                                              "method": "MainMenu"}]
     component(menu["children"][0], "Text")["text"] = "Main menu"
+
+
+def fit_panels(canvas):
+    """The panels fit a landscape screen below the banner (1080 reference units high, the top
+    150 the banner's) as well as a portrait one."""
+    def place(name, pos=None, size=None):
+        rt = component(find(canvas["children"], name), "RectTransform")
+        if pos is not None:
+            rt["anchoredPosition"] = pos
+        if size is not None:
+            rt["sizeDelta"] = size
+    place("LosePanel", [0, -60], [900, 880])
+    place("LoseParticle", [0, -40], [1100, 1000])
+    for name, y, h in (("LoseTitle", 330, 150), ("LoseCoinsTitle", 215, 80), ("LoseCoins", 125, 120),
+                       ("ContinueButton", -35, 140), ("PlayAgainButton", -195, 140), ("MenuButton", -345, 140)):
+        rt = component(find(canvas["children"], name), "RectTransform")
+        rt["anchoredPosition"] = [0, y]
+        rt["sizeDelta"] = [rt["sizeDelta"][0], h]
+    place("EnergyPanel", [0, -60])
+    for name, y in (("PausedTitle", 280), ("PausedCoins", 110), ("ResumeButton", -80), ("PauseMenuButton", -260)):
+        place(name, [0, y])
 
 
 def coin_pill(canvas):
