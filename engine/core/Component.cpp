@@ -7,11 +7,19 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Runtime& Component::runtime() const { return object_->runtime(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Runtime& Component::runtime() const {
+  return object_->runtime();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
 
-bool Component::isActiveAndEnabled() const { return enableDelivered_; }
+bool Component::isActiveAndEnabled() const {
+  return enableDelivered_;
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -33,7 +41,9 @@ void Component::StartRoutine(Routine routine) {
   runtime().scheduler().StartRoutine(*this, std::move(routine), t.time, t.frameCount);
 }
 
-void Component::StopAllRoutines() { runtime().scheduler().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+  runtime().scheduler().StopRoutines(*this);
+}
 
 void Component::Invoke(std::string_view method, float seconds) {
   runtime().scheduler().Schedule(*this, std::string(method), runtime().time().time + seconds);
@@ -43,7 +53,13 @@ bool Component::IsInvoking(std::string_view method) const {
   return runtime().scheduler().IsInvoking(*this, method);
 }
 
-void Component::CancelInvoke() { runtime().scheduler().CancelCalls(*this); }
+void Component::CancelInvoke() {
+  runtime().scheduler().CancelCalls(*this);
+}
+
+void Component::CancelInvoke(std::string_view method) {
+  runtime().scheduler().CancelCalls(*this, method);
+}
 
 void ReportComponentFault(const Component& component, std::string_view step,
                           std::string_view what) {

@@ -53,6 +53,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void Invoke(std::string_view method, float seconds);
   bool IsInvoking(std::string_view method) const;
   void CancelInvoke();
+  /// Cancels only the deferred calls of `method` still to come.
+  void CancelInvoke(std::string_view method);
 
   // Lifecycle steps ---------------------------------------------------------------------
   virtual void OnCreate() {}
@@ -87,19 +89,23 @@ class Component : public std::enable_shared_from_this<Component> {
 }  // namespace engine
 
 /// Declares a component class: its type description and its registration by class name.
-#define KESTREL_COMPONENT(Type)                                                   \
- public:                                                                          \
-  static const ::engine::TypeInfo& StaticType() {                                 \
-    return ::engine::TypeRegistrar<Type>::Info(#Type);                            \
-  }                                                                               \
-  /* Safe to call while the type is being described. */                           \
-  static constexpr const char* StaticTypeName() { return #Type; }                 \
-  const ::engine::TypeInfo& type() const override { return StaticType(); }        \
-                                                                                  \
- private:                                                                         \
-  friend struct ::engine::TypeRegistrar<Type>;                                    \
-  static inline const ::engine::TypeRegistrar<Type> kestrelRegistrar_{#Type};     \
-                                                                                  \
+#define KESTREL_COMPONENT(Type)                                               \
+ public:                                                                      \
+  static const ::engine::TypeInfo& StaticType() {                             \
+    return ::engine::TypeRegistrar<Type>::Info(#Type);                        \
+  }                                                                           \
+  /* Safe to call while the type is being described. */                       \
+  static constexpr const char* StaticTypeName() {                             \
+    return #Type;                                                             \
+  }                                                                           \
+  const ::engine::TypeInfo& type() const override {                           \
+    return StaticType();                                                      \
+  }                                                                           \
+                                                                              \
+ private:                                                                     \
+  friend struct ::engine::TypeRegistrar<Type>;                                \
+  static inline const ::engine::TypeRegistrar<Type> kestrelRegistrar_{#Type}; \
+                                                                              \
  public:
 
 // Component classes use objects and describe themselves: bring both in with this header.

@@ -155,6 +155,13 @@ void Scheduler::CancelCalls(const Component& owner) {
   if (!running_) Sweep();
 }
 
+void Scheduler::CancelCalls(const Component& owner, std::string_view method) {
+  for (auto& task : tasks_)
+    if (!task->isRoutine && task->ownerKey == &owner && task->method == method)
+      task->finished = true;
+  if (!running_) Sweep();
+}
+
 bool Scheduler::IsInvoking(const Component& owner, std::string_view method) const {
   return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& task) {
     return !task->isRoutine && !task->finished && task->ownerKey == &owner &&

@@ -25,6 +25,8 @@ class Scheduler {
 
   void StopRoutines(const Component& owner);
   void CancelCalls(const Component& owner);
+  /// Only the owner's calls of `method` still to come.
+  void CancelCalls(const Component& owner, std::string_view method);
   bool IsInvoking(const Component& owner, std::string_view method) const;
   size_t PendingCount() const { return tasks_.size(); }
 
@@ -39,11 +41,11 @@ class Scheduler {
     const Component* ownerKey = nullptr;
     Routine::Handle handle;
     std::string method;
-    double due = 0.0;       // game time it becomes (or became) due
-    uint64_t frame = 0;     // frame the wait began (next-frame waits)
-    uint64_t seq = 0;       // scheduling order, for ties
-    bool finished = false;  // ended or cancelled; swept after RunDue
-    bool executing = false; // its coroutine is on the stack right now
+    double due = 0.0;        // game time it becomes (or became) due
+    uint64_t frame = 0;      // frame the wait began (next-frame waits)
+    uint64_t seq = 0;        // scheduling order, for ties
+    bool finished = false;   // ended or cancelled; swept after RunDue
+    bool executing = false;  // its coroutine is on the stack right now
   };
 
   void Arm(Task& task, double now, uint64_t frame);

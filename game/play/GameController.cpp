@@ -238,29 +238,23 @@ void GameController::RespawnPlayer() {
 
   Invoke("RunningReference", kRespawnDelaySeconds);
   Invoke("MusicReference", kRespawnDelaySeconds);
-  // The same sum the scheduler makes, so the calls are known again when they come due.
-  const double due = runtime().time().time + kRespawnDelaySeconds;
-  respawnStarts_.Scheduled(due);
-  respawnSongs_.Scheduled(due);
 }
 
 void GameController::CancelRespawnCalls() {
-  respawnStarts_.CancelAll();
-  respawnSongs_.CancelAll();
+  CancelInvoke("RunningReference");
+  CancelInvoke("MusicReference");
 }
 
 bool GameController::RespawnCallsPending() const {
-  return IsInvoking("RunningReference") && respawnStarts_.Pending();
+  return IsInvoking("RunningReference");
 }
 
 void GameController::RunningReference() {
-  if (!respawnStarts_.Admit(runtime().time().time)) return;
   if (playerController) playerController->StartRunning();
   ObjectSwitch::Show(pauseButton);
 }
 
 void GameController::MusicReference() {
-  if (!respawnSongs_.Admit(runtime().time().time)) return;
   if (!audioSource) return;
   audioSource->Play();
   audioSource->SetTime(HalfCheckpoint::respawnTime + kSongResumeLead);

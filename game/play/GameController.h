@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/play/CancellableCalls.h"
 
 namespace engine {
 class Animator;
@@ -135,8 +134,6 @@ class GameController : public engine::Component {
   void ReloadLevel();
   engine::Routine RemoveAfter(engine::ObjectRef target, float seconds);
 
-  CancellableCalls respawnStarts_;
-  CancellableCalls respawnSongs_;
   int interstitialHandler_ = 0;
   int rewardedCompletedHandler_ = 0;
   int rewardedSkippedHandler_ = 0;

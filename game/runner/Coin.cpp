@@ -1,4 +1,5 @@
 #include "game/runner/Coin.h"
+#include "game/runner/ProximityRise.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TextFormat.h"
@@ -17,11 +18,7 @@ void Coin::OnStart() {
 }
 
 void Coin::OnUpdate() {
-  engine::Object* runner = player.get();
-  if (!runner) return;
-  const glm::vec3 here = transform().position();
-  dist = glm::distance(runner->transform().position(), here);
-  if (dist < kRiseDistance) transform().SetPosition({here.x, kCollectHeight, here.z});
+  ProximityRise::Step(transform(), player.get(), dist, kCollectHeight);
 }
 
 void Coin::OnTriggerEnter(engine::Collider& other) {

@@ -31,8 +31,7 @@ class Coin : public engine::Component {
   /// Distance to the runner, this frame.
   float dist = 0.0f;
 
-  /// Closer than this, the coin comes up to collecting height.
-  static constexpr float kRiseDistance = 8.0f;
+  /// Where the coin stands once the runner is near (see ProximityRise).
   static constexpr float kCollectHeight = 2.0f;
 
   void OnStart() override;

@@ -2,18 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
+#include "game/runner/ProximityRise.h"
 
 namespace game {
 
 void HurdleController::OnUpdate() {
-  engine::Object* runner = player.get();
-  if (!runner) return;
-  const glm::vec3 here = transform().position();
-  dist = glm::distance(runner->transform().position(), here);
-  if (dist < kRiseDistance) {
-    transform().SetPosition({here.x, kRaisedHeight, here.z});
+  if (ProximityRise::Step(transform(), player.get(), dist, kRaisedHeight))
     engine::Log::Message("Distance is " + engine::TextFormat::Float(dist));
-  }
 }
 
 }  // namespace game

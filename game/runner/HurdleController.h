@@ -12,8 +12,7 @@ class HurdleController : public engine::Component {
   /// Distance to the runner, this frame.
   float dist = 0.0f;
 
-  /// Closer than this, the piece comes up.
-  static constexpr float kRiseDistance = 8.0f;
+  /// Where the piece stands once the runner is near (see ProximityRise).
   static constexpr float kRaisedHeight = 0.5f;
 
   void OnUpdate() override;

@@ -1,13 +1,11 @@
 #include "game/runner/LogAppear.h"
 
+#include "game/runner/ProximityRise.h"
+
 namespace game {
 
 void LogAppear::OnUpdate() {
-  engine::Object* runner = player.get();
-  if (!runner) return;
-  const glm::vec3 here = transform().position();
-  dist = glm::distance(runner->transform().position(), here);
-  if (dist < kRiseDistance) transform().SetPosition({here.x, kRaisedHeight, here.z});
+  ProximityRise::Step(transform(), player.get(), dist, kRaisedHeight);
 }
 
 }  // namespace game

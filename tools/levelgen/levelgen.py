@@ -83,12 +83,12 @@ LEVELS = {
 }
 
 
-def mesh(name, m, pos, scale, color, texture=None, rot=None, shadows=True, emission=0, tex_scale=None, spec=None):
+def mesh(name, m, pos, scale, color, texture=None, rot=None, shadows=True, emission=0, tex_scale=None, shine=None):
     r = {"type": "MeshRenderer", "mesh": m, "color": color}
     if texture: r["texture"] = texture
     if tex_scale: r["textureScale"] = tex_scale
     if emission: r["emission"] = emission
-    if spec is not None: r["specular"] = spec
+    if shine is not None: r["specular"] = shine
     if not shadows: r["castShadows"] = False
     o = {"name": name, "position": pos, "scale": scale, "components": [r]}
     if rot: o["rotation"] = rot
@@ -270,12 +270,12 @@ def scenery(n, theme, track, length):
     objs.append({"name": "Ground", "position": [0, -0.25, mid], "components": [
         {"type": "BoxCollider", "size": [3.4, 0.5, length + 60]}]})
     objs.append(mesh("Track", "plane", [0, 0.004, mid], [0.32, 1, (length + 60) / 10], t["track"], "lanes",
-                     tex_scale=[1, (length + 60) / 4], spec=0.15, shadows=False))
+                     tex_scale=[1, (length + 60) / 4], shine=0.15, shadows=False))
     for side, x in (("L", -1.72), ("R", 1.72)):
         objs.append(mesh("Curb" + side, "box", [x, 0.07, mid], [0.24, 0.14, length + 60], t["curb"], "stripes",
                          tex_scale=[(length + 60) / 4, 1]))
     objs.append(mesh("Land", "plane", [0, -0.03, mid], [10, 1, (length + 120) / 10], t["ground"], "grass",
-                     tex_scale=[20, (length + 120) / 5], spec=0.05, shadows=False))
+                     tex_scale=[20, (length + 120) / 5], shine=0.05, shadows=False))
     if theme == "volcano":
         objs[-1]["components"].append({"type": "ScrollText", "speed": 0.03})  # the ground's glow drifts
     # Props beside the track: rows of scenery letters, both sides.

@@ -67,6 +67,18 @@ TEST_F(DeferredCallTest, CancelInvokeDropsEveryPendingCallOfThatComponentOnly) {
   EXPECT_THAT(CallsInNextFrame(), IsEmpty());
 }
 
+TEST_F(DeferredCallTest, CancelInvokeByNameDropsOnlyThatMethodsCallsStillToCome) {
+  a.Invoke("Ping", 0.25f);
+  a.Invoke("Poke", 0.25f);
+  b.Invoke("Ping", 0.25f);
+  a.CancelInvoke("Ping");
+  EXPECT_FALSE(a.IsInvoking("Ping"));
+  EXPECT_TRUE(a.IsInvoking("Poke"));
+  a.Invoke("Ping", 0.25f);  // one asked for afterwards still comes
+  EXPECT_THAT(CallsInNextFrame(), ElementsAre("B:ping", "A:ping"));
+  EXPECT_FALSE(a.IsInvoking("Poke"));  // it came due in that frame too
+}
+
 TEST_F(DeferredCallTest, TimeScaleZeroHoldsThemBack) {
   a.Invoke("Ping", 0.25f);
   runtime.SetTimeScale(0.0f);
