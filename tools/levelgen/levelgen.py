@@ -377,7 +377,7 @@ def build(n):
     finish_end(find(objs, "Finish"), n)
     # A big coin spins over the finish, to be seen from far down the track.
     find(objs, "Finish").setdefault("children", []).append(
-        {"prefab": "CoinModel", "name": "FinishCoin", "position": [0, 7.2, 0], "scale": 2.2,
+        {"prefab": "CoinModel", "name": "FinishCoin", "position": [0, 6.7, 0], "scale": 2.0,
          "components": [{"type": "Rotate"}]})
     lose_route(objs, n)
     coin_pill(find(objs, "Canvas"))
