@@ -1,12 +1,12 @@
 #pragma once
-// A sound held in memory: 32-bit float PCM, mono or stereo, interleaved.
+// A sound: 32-bit float PCM, mono or stereo, interleaved.
 //
 // Clips come from the game's content by name (AudioClip::Load): a WAV file
-// content/audio/<name>.wav or a synthesizer description content/audio/<name>.json. A
+// content/audio/<name>.wav, held in memory, or a synthesizer description
+// content/audio/<name>.json, whose samples are made as they are read (SynthStream). A
 // missing or damaged clip logs an engine error and gives an empty clip that plays silence,
 // so sound never stops the game. Clips are shared and never change once made.
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,17 +18,16 @@
 namespace engine {
 
 class Runtime;
+class SynthStream;
 
 class AudioClip {
  public:
   /// `data` is interleaved by channel: `channels` values per sample frame.
   AudioClip(std::string name, int channels, int sampleRate, std::vector<float> data);
-  /// A clip whose `frames` sample frames are still being made; reading them waits for `pcm`.
-  AudioClip(std::string name, int channels, int sampleRate, int64_t frames,
-            std::shared_future<std::vector<float>> pcm);
+  /// A clip whose samples `stream` makes as they are read.
+  AudioClip(std::string name, std::shared_ptr<SynthStream> stream);
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
-  /// Waits for samples still being made.
   ~AudioClip();
 
   /// The clip named `name` from the content (cached per runtime after the first load).
@@ -48,12 +47,21 @@ class AudioClip {
   int channels() const { return channels_; }
   /// Length in sample frames (one value per channel each).
   int64_t samples() const { return frames_; }
-  /// The interleaved PCM values (waits for them if they are still being made).
-  const std::vector<float>& data() const;
   bool empty() const { return frames_ == 0; }
   /// True for a clip made by Named() that still waits to be loaded.
   bool unresolved() const { return unresolved_; }
+  /// True when the samples are made as they are read rather than held.
+  bool streamed() const { return stream_ != nullptr; }
+  /// The maker of a streamed clip's samples; null for a held clip.
+  SynthStream* stream() const { return stream_.get(); }
 
+  /// Someone may listen soon: a streamed clip starts making its samples.
+  void Prepare() const;
+  /// Interleaved frames [from, from + count) into `out` (count × channels values); frames
+  /// outside the clip read as silence. May wait for samples still being made.
+  void Read(int64_t from, int64_t count, float* out) const;
+  /// Every interleaved value (a whole song for a streamed clip: for tests and tools).
+  std::vector<float> ReadAll() const;
   /// One channel of one frame; frames outside the clip read as silence.
   float Value(int64_t frame, int channel) const;
 
@@ -63,8 +71,7 @@ class AudioClip {
   int sampleRate_ = 44100;
   int64_t frames_ = 0;
   std::vector<float> data_;
-  // Set while the samples are made elsewhere; get() on it is safe from any thread.
-  std::shared_future<std::vector<float>> pending_;
+  std::shared_ptr<SynthStream> stream_;
   bool unresolved_ = false;
 };
 

@@ -22,6 +22,10 @@ void AudioClipLibrary::Add(std::shared_ptr<AudioClip> clip) {
   if (clip) clips_[clip->name()] = std::move(clip);
 }
 
+void AudioClipLibrary::PrepareAll() const {
+  for (const auto& [name, clip] : clips_) clip->Prepare();
+}
+
 std::shared_ptr<AudioClip> AudioClipLibrary::Load(std::string_view name) {
   const std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;

@@ -24,7 +24,9 @@ void AudioSystem::SetDeviceEnabled(bool enabled) {
   }
   if (device_.isOpen()) return;
   std::string error;
-  if (!device_.Open(kSampleRate, error) && !deviceWarned_) {
+  if (device_.Open(kSampleRate, error)) {
+    library_.PrepareAll();
+  } else if (!deviceWarned_) {
     deviceWarned_ = true;
     Log::EngineWarning("no audio device (" + error + "); sound is mixed silently");
   }
@@ -32,9 +34,18 @@ void AudioSystem::SetDeviceEnabled(bool enabled) {
 
 bool AudioSystem::StartCapture(const std::filesystem::path& path) {
   std::string error;
-  if (capture_.Open(path, kSampleRate, error)) return true;
+  if (capture_.Open(path, kSampleRate, error)) {
+    library_.PrepareAll();
+    return true;
+  }
   Log::EngineError("audio capture: " + error);
   return false;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
+  auto clip = library_.Load(name);
+  if (heard()) clip->Prepare();
+  return clip;
 }
 
 void AudioSystem::StopCapture() {
@@ -72,8 +83,7 @@ void AudioSystem::OnAudio(float unscaledDt) {
   const auto target = static_cast<int64_t>(std::floor(pacedSeconds_ * kSampleRate));
   const int64_t frames = target - pacedFrames_;
   pacedFrames_ = target;
-  const bool heard = device_.isOpen() || capture_.isOpen();
-  if (heard) {
+  if (heard()) {
     buffer_.assign(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0.0f);
     Mix(static_cast<int>(frames), buffer_.data());
     device_.Queue(buffer_.data(), static_cast<int>(frames));

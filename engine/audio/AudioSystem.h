@@ -6,7 +6,8 @@
 // so playback positions in headless runs and tests are exact and repeatable. The mix goes
 // to the sound card only when the device is enabled (the windowed driver enables it;
 // headless runs never open one) and to a WAV file while capturing. Without a usable device
-// the mix runs silently at the same pace, after one engine warning.
+// the mix runs silently at the same pace, after one engine warning. A mix nobody hears
+// only moves playback positions: no sample is made or read.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,8 +45,11 @@ class AudioSystem : public System {
   void StopCapture();
   bool capturing() const { return capture_.isOpen(); }
 
-  /// Clips by name from content/audio, loaded once.
-  std::shared_ptr<AudioClip> LoadClip(std::string_view name) { return library_.Load(name); }
+  /// Clips by name from content/audio, loaded once. While the mix is heard (a device or
+  /// a capture), a loaded clip starts making its samples at once; otherwise it makes none.
+  std::shared_ptr<AudioClip> LoadClip(std::string_view name);
+  /// The mix goes somewhere: to a sound card or a WAV file.
+  bool heard() const { return device_.isOpen() || capture_.isOpen(); }
   AudioClipLibrary& library() { return library_; }
 
   /// Sources take part while enabled (AudioSource does this itself).

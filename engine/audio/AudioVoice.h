@@ -6,6 +6,7 @@
 // the same whether the mix is heard, written to a file, or only counted.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -33,6 +34,8 @@ class AudioVoice {
 
  private:
   bool Advance(uint64_t distance, bool loop);
+
+  std::vector<float> span_;  // the clip frames one Render reads
 };
 
 }  // namespace engine

@@ -268,11 +268,12 @@ void SynthInstrument::RenderVoice(float* out, int channels, int64_t from, int64_
       value = low2;
     }
     if (i < from) return;
+    const int64_t at = i - from;
     if (channels == 2) {
-      out[i * 2] += value * left;
-      out[i * 2 + 1] += value * right;
+      out[at * 2] += value * left;
+      out[at * 2 + 1] += value * right;
     } else {
-      out[i] += value * left;
+      out[at] += value * left;
     }
   };
 
@@ -317,7 +318,8 @@ void SynthInstrument::RenderNote(float* out, int channels, int64_t start, int64_
   env.releaseFrom = LevelAt(sounding);
   env.releaseStep =
       release > 0.0f ? env.releaseFrom / static_cast<float>(release * rate) : env.releaseFrom;
-  float* at = out + start * channels;
+  // `out` holds frame `from` first; the voice counts frames from the note's start.
+  float* at = out + std::max<int64_t>(0, start - from) * channels;
   const int64_t localFrom = std::max<int64_t>(0, from - start);
   const int64_t localTo = to - start;
   const double inc = frequency / rate;

@@ -26,10 +26,10 @@ class SynthInstrument {
   static std::optional<SynthInstrument> Parse(const nlohmann::json& description,
                                               const std::string& place, std::string& error);
 
-  /// Adds one note to `out` (mono, or interleaved stereo panned by `pan`) from frame
-  /// `start`: held for `holdSeconds`, then released. Only frames in [from, to) are
-  /// written, and they come out the same whatever the window. `seed` makes the note's
-  /// noise repeatable.
+  /// Adds one note starting at frame `start` to `out` (mono, or interleaved stereo panned
+  /// by `pan`), which holds the frames [from, to) and only those: held for `holdSeconds`,
+  /// then released. Every frame comes out the same whatever the window. `seed` makes the
+  /// note's noise repeatable.
   void RenderNote(float* out, int channels, int64_t start, int64_t from, int64_t to,
                   double frequency, double holdSeconds, float velocity, uint32_t seed,
                   int sampleRate) const;

@@ -1,18 +1,15 @@
 #include "engine/audio/Synthesizer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <future>
 #include <map>
 #include <optional>
 #include <sstream>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/NoteName.h"
 #include "engine/audio/SynthInstrument.h"
+#include "engine/audio/SynthStream.h"
 
 namespace engine {
 namespace {
@@ -283,110 +280,51 @@ std::shared_ptr<const Synthesizer::Score> Synthesizer::Read(const nlohmann::json
   return score;
 }
 
-std::vector<float> Synthesizer::Mix(const Score& score) {
-  const auto& buses = score.buses;
-  const double secondsPerBeat = score.secondsPerBeat;
-  const int rate = score.rate;
-  const size_t frames = score.frames;
-  const size_t channels = score.channels;
-  const bool stereo = channels == 2;
-  std::vector<float> mix(frames * channels, 0.0f);
-  std::vector<const Bus*> order;
-  for (const auto& [key, b] : buses) order.push_back(&b);
-  std::vector<std::vector<float>> echoBuses(order.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i]->instrument->hasEcho()) echoBuses[i].assign(frames, 0.0f);
-
-  // Each window of the clip is written by one worker, every note in the same order, so
-  // the samples are the same however many workers there are.
-  auto renderWindow = [&](int64_t from, int64_t to) {
-    uint32_t seed = 1;
-    for (size_t i = 0; i < order.size(); ++i) {
-      const SynthInstrument& inst = *order[i]->instrument;
-      const bool echo = !echoBuses[i].empty();
-      float* out = echo ? echoBuses[i].data() : mix.data();
-      const int outChannels = echo ? 1 : static_cast<int>(channels);
-      for (const auto& e : order[i]->events) {
-        const auto at = static_cast<int64_t>(std::llround(e.beat * secondsPerBeat * rate));
-        const double hold = e.steps * e.stepBeats * secondsPerBeat;
-        for (int note : e.notes)
-          inst.RenderNote(out, outChannels, at, from, to, NoteName::Frequency(note), hold,
-                          e.velocity, seed++, rate);
+SynthRenderer Synthesizer::Arrange(const Score& score) {
+  SynthRenderer::Plan plan;
+  plan.rate = score.rate;
+  plan.channels = static_cast<int>(score.channels);
+  plan.frames = static_cast<int64_t>(score.frames);
+  plan.secondsPerBeat = score.secondsPerBeat;
+  plan.normalize = score.normalize;
+  plan.peak = static_cast<float>(score.peak);
+  // Every note gets its own noise seed, counted over the buses in order.
+  uint32_t seed = 1;
+  for (const auto& [key, bus] : score.buses) {
+    SynthRenderer::Bus& laid = plan.buses.emplace_back();
+    laid.instrument = *bus.instrument;
+    for (const auto& e : bus.events) {
+      const auto at =
+          static_cast<int64_t>(std::llround(e.beat * score.secondsPerBeat * score.rate));
+      const double hold = e.steps * e.stepBeats * score.secondsPerBeat;
+      for (int note : e.notes) {
+        SynthRenderer::Note& n = laid.notes.emplace_back();
+        n.start = at;
+        n.frames = bus.instrument->NoteFrames(hold, score.rate);
+        n.frequency = NoteName::Frequency(note);
+        n.holdSeconds = hold;
+        n.velocity = e.velocity;
+        n.seed = seed++;
       }
     }
-  };
-  const auto total = static_cast<int64_t>(frames);
-  const int64_t window = 2 * rate;  // two seconds
-  const int64_t windows = (total + window - 1) / window;
-  const auto workers =
-      static_cast<int64_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u));
-  if (windows <= 1 || workers <= 1) {
-    renderWindow(0, total);
-  } else {
-    std::atomic<int64_t> next{0};
-    auto work = [&] {
-      for (int64_t w; (w = next.fetch_add(1)) < windows;)
-        renderWindow(w * window, std::min(total, (w + 1) * window));
-    };
-    std::vector<std::thread> threads;
-    try {
-      for (int64_t i = 1; i < std::min(workers, windows); ++i) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones running (and this one) share the windows.
-    }
-    work();
-    for (auto& t : threads) t.join();
   }
-
-  for (size_t b = 0; b < order.size(); ++b) {
-    if (echoBuses[b].empty()) continue;
-    const SynthInstrument& inst = *order[b]->instrument;
-    std::vector<float>& bus = echoBuses[b];
-    inst.ApplyEcho(bus, rate, secondsPerBeat);
-    if (stereo) {
-      const float left = std::min(1.0f, 1.0f - inst.pan);
-      const float right = std::min(1.0f, 1.0f + inst.pan);
-      for (size_t i = 0; i < frames; ++i) {
-        mix[i * 2] += bus[i] * left;
-        mix[i * 2 + 1] += bus[i] * right;
-      }
-    } else {
-      for (size_t i = 0; i < frames; ++i) mix[i] += bus[i];
-    }
-  }
-
-  const bool normalize = score.normalize;
-  float loudest = 0.0f;
-  for (float v : mix) loudest = std::max(loudest, std::abs(v));
-  if (loudest > 0.0f && (normalize || loudest > 1.0f)) {
-    const float scale = (normalize ? static_cast<float>(score.peak) : 1.0f) / loudest;
-    for (float& v : mix) v *= scale;
-  }
-  return mix;
+  return SynthRenderer(std::move(plan));
 }
 
 std::shared_ptr<AudioClip> Synthesizer::Render(const nlohmann::json& description, std::string name,
                                                std::string& error) {
-  const auto score = Read(description, error);
-  if (!score) return nullptr;
-  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(score->channels),
-                                     score->rate, Mix(*score));
+  auto clip = RenderLater(description, name, error);
+  if (!clip) return nullptr;
+  return std::make_shared<AudioClip>(std::move(name), clip->channels(), clip->sampleRate(),
+                                     clip->ReadAll());
 }
 
 std::shared_ptr<AudioClip> Synthesizer::RenderLater(const nlohmann::json& description,
                                                     std::string name, std::string& error) {
-  auto score = Read(description, error);
+  const auto score = Read(description, error);
   if (!score) return nullptr;
-  std::shared_future<std::vector<float>> pcm;
-  try {
-    pcm = std::async(std::launch::async, [score] { return Mix(*score); }).share();
-  } catch (const std::system_error&) {
-    // No thread to be had: the first use of the samples renders them.
-    pcm = std::async(std::launch::deferred, [score] { return Mix(*score); }).share();
-  }
-  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(score->channels),
-                                     score->rate, static_cast<int64_t>(score->frames),
-                                     std::move(pcm));
+  return std::make_shared<AudioClip>(std::move(name),
+                                     std::make_shared<SynthStream>(Arrange(*score)));
 }
 
 }  // namespace engine

@@ -22,23 +22,26 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SynthRenderer.h"
 
 namespace engine {
 
 class Synthesizer {
  public:
-  /// The rendered clip, or nullptr with `error` set to " at <place>: problem".
+  /// The clip with all its samples made and held, or nullptr with `error` set to
+  /// " at <place>: problem".
   static std::shared_ptr<AudioClip> Render(const nlohmann::json& description, std::string name,
                                            std::string& error);
-  /// Checks the description at once and renders on a worker thread: the clip knows its
-  /// length now, and its first read of samples waits for the same samples Render() gives.
+  /// Checks the description at once; the clip knows its length now, and makes its samples
+  /// as they are read (the same samples Render() gives), none before.
   static std::shared_ptr<AudioClip> RenderLater(const nlohmann::json& description, std::string name,
                                                 std::string& error);
 
  private:
   struct Score;
   static std::shared_ptr<const Score> Read(const nlohmann::json& description, std::string& error);
-  static std::vector<float> Mix(const Score& score);
+  /// The score's notes laid out in frames.
+  static SynthRenderer Arrange(const Score& score);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "engine/audio/SynthStream.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/LogCapture.h"
@@ -91,6 +92,33 @@ TEST_F(AudioSystemTest, CaptureWritesTheMixToAWavFile) {
   EXPECT_EQ(written->samples(), 44100);
   EXPECT_NEAR(written->Value(1000, 0), 0.5f, 1e-4);
   EXPECT_NEAR(written->Value(1000, 1), 0.5f, 1e-4);
+  std::filesystem::remove(path);
+}
+
+TEST_F(AudioSystemTest, SongsAreMadeOnlyWhileSomeoneListens) {
+  // Nobody listens: the song plays by its length and position alone.
+  auto song = AudioClip::Load(runtime, "Song1");
+  ASSERT_TRUE(song->streamed());
+  source->SetClip(song);
+  source->Play();
+  Step(120);
+  EXPECT_EQ(source->timeSamples(), 120 * kFramesPerStep);
+  EXPECT_FALSE(song->stream()->started());
+  // A capture listens to what is loaded already and to what loads from then on.
+  const auto path = TempFile("song.wav");
+  ASSERT_TRUE(audio().StartCapture(path));
+  EXPECT_TRUE(song->stream()->started());
+  auto hit = AudioClip::Load(runtime, "hit");
+  ASSERT_TRUE(hit->streamed());
+  EXPECT_TRUE(hit->stream()->started());
+  Step(2);
+  audio().StopCapture();
+  std::string error;
+  auto written = WavFile::Read(path, "captured", error);
+  ASSERT_TRUE(written) << error;
+  std::vector<float> heard(2 * kFramesPerStep);
+  song->Read(120 * kFramesPerStep, kFramesPerStep, heard.data());
+  EXPECT_NEAR(written->Value(10, 1), heard[21], 2.0 / 32767);
   std::filesystem::remove(path);
 }
 

@@ -22,10 +22,14 @@ nlohmann::json Beep(const std::string& notes, double tempo = 120.0) {
           {"tracks", {{{"instrument", "beep"}, {"step", 1}, {"notes", notes}}}}};
 }
 
-float Peak(const AudioClip& clip) {
+float Peak(const std::vector<float>& samples) {
   float peak = 0.0f;
-  for (float v : clip.data()) peak = std::max(peak, std::abs(v));
+  for (float v : samples) peak = std::max(peak, std::abs(v));
   return peak;
+}
+
+float Peak(const AudioClip& clip) {
+  return Peak(clip.ReadAll());
 }
 
 TEST(NoteNameTest, ReadsLettersAccidentalsAndOctaves) {
@@ -54,7 +58,7 @@ TEST(SynthesizerTest, RendersTheSameSamplesEveryTime) {
   auto a = Synthesizer::Render(description, "tune", error);
   auto b = Synthesizer::Render(description, "tune", error);
   ASSERT_TRUE(a && b) << error;
-  EXPECT_EQ(a->data(), b->data());
+  EXPECT_EQ(a->ReadAll(), b->ReadAll());
   EXPECT_GT(Peak(*a), 0.5f);
 }
 
@@ -161,7 +165,7 @@ TEST(SynthesizerTest, ALoadedSongKnowsItsLengthAtOnceAndRendersTheSameSamples) {
   EXPECT_FLOAT_EQ(length, direct->length());
   EXPECT_EQ(channels, direct->channels());
   EXPECT_EQ(rate, direct->sampleRate());
-  EXPECT_EQ(song->data(), direct->data());
+  EXPECT_EQ(song->ReadAll(), direct->ReadAll());
   EXPECT_EQ(song->Value(frames / 2, 1), direct->Value(frames / 2, 1));
   EXPECT_TRUE(log.entries().empty());
 }
@@ -176,7 +180,7 @@ TEST(SynthesizerTest, RenderLaterChecksAtOnceAndMayBeDroppedWhileRendering) {
   auto now = Synthesizer::Render(Beep("C4 E4 G4 ."), "tune", error);
   ASSERT_TRUE(later && now) << error;
   EXPECT_EQ(later->samples(), now->samples());
-  EXPECT_EQ(later->data(), now->data());
+  EXPECT_EQ(later->ReadAll(), now->ReadAll());
   // Dropped before anything reads it: the clip waits for its worker before it goes.
   for (int i = 0; i < 4; ++i) Synthesizer::RenderLater(Beep("C4 E4 G4 . C5 - - ."), "x", error);
 }
@@ -217,7 +221,7 @@ TEST(SynthesizerTest, TheGamesSoundsAreThere) {
 TEST(SynthesizerTest, EveryLevelHasASongOfItsOwn) {
   Runtime runtime;
   LogCapture log;
-  std::vector<std::shared_ptr<AudioClip>> songs;
+  std::vector<std::vector<float>> songs;
   for (int level = 1; level <= 9; ++level) {
     const std::string name = "Song" + std::to_string(level);
     SCOPED_TRACE(name);
@@ -226,12 +230,13 @@ TEST(SynthesizerTest, EveryLevelHasASongOfItsOwn) {
     EXPECT_GE(song->length(), 40.0f);
     EXPECT_LE(song->length(), 62.0f);
     EXPECT_EQ(song->channels(), 2);
-    EXPECT_GT(Peak(*song), 0.5f);
-    EXPECT_LE(Peak(*song), 1.0f);
+    auto samples = song->ReadAll();
+    EXPECT_GT(Peak(samples), 0.5f);
+    EXPECT_LE(Peak(samples), 1.0f);
     // Loaded once: asking again gives the same clip.
     EXPECT_EQ(AudioClip::Load(runtime, name), song);
-    for (const auto& earlier : songs) EXPECT_NE(earlier->data(), song->data());
-    songs.push_back(song);
+    for (const auto& earlier : songs) EXPECT_NE(earlier, samples);
+    songs.push_back(std::move(samples));
   }
   EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
 }
