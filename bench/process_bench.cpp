@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   std::string resultsPath;
   bool time = true;
   bool memory = true;
+  bool memoryMedian = false;
   std::vector<std::string> command;
   CLI::App cli{"Wall time and peak memory of whole runs of a program.", "process_bench"};
   cli.add_option("-n,--runs", runs, "Runs (default 7)")->check(CLI::Range(1, 1000));
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   cli.add_option("--results", resultsPath, "Add the figures to this file (figure<TAB>value)");
   cli.add_flag("!--no-time", time, "Leave out the wall time");
   cli.add_flag("!--no-memory", memory, "Leave out the peak memory");
+  cli.add_flag("--memory-median", memoryMedian,
+               "Give the median peak memory (with min and max) rather than the largest");
   cli.add_option("command", command, "The program and its arguments (after --)")->required();
   CLI11_PARSE(cli, argc, argv);
   const ResultsFile results(resultsPath);
@@ -49,7 +52,12 @@ int main(int argc, char** argv) {
                 ResultsFile::Number(w.median, 1, "ms") + " (min " +
                     ResultsFile::Number(w.min, 1, "") + ", max " +
                     ResultsFile::Number(w.max, 1, "") + ")");
-  if (memory)
+  if (memory && memoryMedian && runs > 1)
+    results.Add(label + ": max RSS, median of " + n,
+                ResultsFile::Number(m.median, 1, "MB") + " (min " +
+                    ResultsFile::Number(m.min, 1, "") + ", max " +
+                    ResultsFile::Number(m.max, 1, "") + ")");
+  else if (memory)
     results.Add(label + ": max RSS" + (runs > 1 ? ", largest of " + n : std::string()),
                 ResultsFile::Number(m.max, 1, "MB"));
   return 0;

@@ -53,6 +53,22 @@ set -- --frames 300 --data-dir "$data"
 [ -n "$scene" ] && set -- --scene "$scene" "$@"
 "$bin/process_bench" --runs 3 --no-time --label "kestrel headless, $shown, 300 frames" \
   --results "$figures" -- "$bin/kestrel" --headless --quiet "$@" || status=1
+# Songs: a headless run makes no song sample; a capture (--wav) makes them as they play.
+songs="$work/songs.tsv"
+: >"$songs"
+set -- --frames 300 --data-dir "$data"
+[ -n "$scene" ] && set -- --scene "$scene" "$@"
+"$bin/process_bench" --runs 5 --no-time --memory-median --label "kestrel headless, $shown, 300 frames" \
+  --results "$songs" -- "$bin/kestrel" --headless --quiet "$@" || status=1
+"$bin/process_bench" --runs 5 --no-time --memory-median \
+  --label "kestrel headless, $shown, 300 frames, mix written with --wav" \
+  --results "$songs" -- "$bin/kestrel" --headless --quiet --wav "$work/mix.wav" "$@" || status=1
+
+echo "== music sync"
+sync="$work/sync.tsv"
+: >"$sync"
+"$bin/music_sync_bench" --results "$sync" || status=1
+
 # Software drawing under Xvfb is slow: fewer frames, one run.
 if command -v xvfb-run >/dev/null 2>&1; then
   set -- --frames 120 --data-dir "$data"
@@ -89,8 +105,34 @@ results=bench/RESULTS.md
   echo "baseline is the same scene at L = 0 without the character (camera and spinners only)."
   echo
   echo "Scene loads: \"fresh runtime\" loads into a new runtime each time, so the scene's sounds"
-  echo "are made (songs synthesized) within the load; \"loaded again\" loads the scene once more"
-  echo "into the same runtime, whose sounds are kept."
+  echo "are read (a song's notes laid out; its samples are made only when the mix is heard);"
+  echo "\"loaded again\" loads the scene once more into the same runtime, whose sounds are kept."
+  echo
+  echo "## Songs"
+  echo
+  echo "| figure | value | cores | date |"
+  echo "|---|---|---|---|"
+  awk -F '\t' -v cores="$cores" -v date="$date" '{ printf "| %s | %s | %s | %s |\n", $1, $2, cores, date }' "$songs"
+  echo
+  echo "Target: Level1 headless max RSS at most 24 MB. A song is made as the mix reads it: a"
+  echo "worker measures it once (its loudness needs every sample), then keeps a few 2-second"
+  echo "blocks ahead of the place played; a headless run without --wav only counts positions."
+  echo
+  echo "## Music sync"
+  echo
+  echo "Each level played headless by the autopilot (bench/music_sync_bench.cpp): a pause and"
+  echo "its resume countdown after the song starts, the tutorial's prompts where the level has"
+  echo "them (Level1), a crash after the first checkpoint and a continue there, then the finish."
+  echo "Drift, every frame the song plays: |z - (z0 + position x v)| / v in ms of song time, z0"
+  echo "the runner's z when the song's trigger fired and v its units per second of song (speed"
+  echo "over songSpeed). Target: largest under 5 ms, the song starting within one frame of its"
+  echo "trigger. The respawn rule itself (the song back at the checkpoint's time + 0.4 s, the"
+  echo "runner 2 units past the checkpoint) is shown apart: it is the whole of the drift after"
+  echo "a respawn."
+  echo
+  echo "| level | largest drift | median drift | largest before / after the respawn | song start | frames | date |"
+  echo "|---|---|---|---|---|---|---|"
+  awk -F '\t' -v date="$date" '{ printf "| %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, date }' "$sync"
 } >"$results"
 echo "== wrote $results"
 exit $status

@@ -88,6 +88,10 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
+void AudioSource::FromNextFrame() {
+  heldInFrame_ = runtime().time().frameCount;
+}
+
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
   if (!clip || !CanPlay("PlayOneShot")) return;
   runtime().GetSystem<AudioSystem>();
@@ -125,7 +129,7 @@ float AudioSource::Gain() const {
 void AudioSource::Mix(float* out, int frames, int outputRate) {
   if (state_ == State::Paused) return;
   const float gain = Gain();
-  if (state_ == State::Playing) {
+  if (state_ == State::Playing && heldInFrame_ != runtime().time().frameCount) {
     const auto& clip = CurrentClip();
     const uint64_t step = clip ? AudioVoice::Step(pitch, clip->sampleRate(), outputRate) : 0;
     if (!voice_.Render(out, frames, step, gain, loop)) state_ = State::Stopped;

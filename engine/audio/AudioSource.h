@@ -43,6 +43,11 @@ class AudioSource : public Component {
   void UnPause();
   /// Stops the clip and the one-shots and rewinds to the start.
   void Stop();
+  /// The mix of the frame under way leaves the clip where it is: for a start or a
+  /// resumption decided after what the sound goes with has made this frame's move (a
+  /// deferred call, a later per-frame step), so that both go on from the next frame.
+  /// Between frames the next frame's mix is not held.
+  void FromNextFrame();
   /// Plays `clip` once on top of whatever plays, at volume × volumeScale, without
   /// interrupting it.
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
@@ -78,6 +83,8 @@ class AudioSource : public Component {
   float Gain() const;
 
   State state_ = State::Stopped;
+  /// The frame whose mix leaves the clip where it is.
+  uint64_t heldInFrame_ = UINT64_MAX;
   bool registered_ = false;  ///< in the audio system's list of sources to mix
   mutable AudioVoice voice_;
   mutable std::string resolvedName_;

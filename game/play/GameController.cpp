@@ -257,6 +257,8 @@ void GameController::RunningReference() {
 void GameController::MusicReference() {
   if (!audioSource) return;
   audioSource->Play();
+  // The runner set off in the same step moves from the next frame on; so does the song.
+  audioSource->FromNextFrame();
   audioSource->SetTime(HalfCheckpoint::respawnTime + kSongResumeLead);
   engine::Log::Message("Song Time" + engine::TextFormat::Float(audioSource->time()));
 }

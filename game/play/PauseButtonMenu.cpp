@@ -192,8 +192,11 @@ void PauseButtonMenu::RunOn(bool heldByPrompt) {
     return;
   }
   // A prompt let go while the run was stopped left its song to this "GO".
-  if ((songWasPlaying_ || heldByPrompt) && gameController && gameController->audioSource)
+  if ((songWasPlaying_ || heldByPrompt) && gameController && gameController->audioSource) {
     gameController->audioSource->UnPause();
+    // The runner, started after its own step of this frame, moves from the next one.
+    gameController->audioSource->FromNextFrame();
+  }
 }
 
 bool PauseButtonMenu::RunIsOver() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/LogCapture.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -7,6 +9,26 @@ namespace engine::audiotest {
 namespace {
 
 using AudioSourceTest = AudioFixture;
+
+// Starts or resumes a source from its per-frame step, as game code does.
+class SongStarter : public Component {
+  KESTREL_COMPONENT(SongStarter)
+
+ public:
+  AudioSource* song = nullptr;
+  bool start = false;
+  bool fromNextFrame = false;
+
+  void OnUpdate() override {
+    if (!std::exchange(start, false)) return;
+    if (song->isPaused())
+      song->UnPause();
+    else
+      song->Play();
+    if (fromNextFrame) song->FromNextFrame();
+  }
+  static void Describe(TypeBuilder<SongStarter>&) {}
+};
 
 TEST_F(AudioSourceTest, PositionAdvancesWithRealFrameTime) {
   source->SetClip(ConstantClip("tone", 5.0f, 0.1f));
@@ -89,6 +111,33 @@ TEST_F(AudioSourceTest, PlayAfterPauseGoesOnFromThePause) {
   source->Play();
   Step(30);
   EXPECT_EQ(source->timeSamples(), 60 * kFramesPerStep);
+}
+
+TEST_F(AudioSourceTest, AStartFromNextFrameLeavesTheFrameUnderWayOut) {
+  source->SetClip(ConstantClip("song", 10.0f, 0.1f));
+  auto* starter = object->AddComponent<SongStarter>();
+  starter->song = source;
+  Step();  // the starter's first frame
+  for (const bool fromNextFrame : {false, true}) {
+    SCOPED_TRACE(fromNextFrame);
+    source->Stop();
+    starter->start = true;
+    starter->fromNextFrame = fromNextFrame;
+    Step();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->timeSamples(), fromNextFrame ? 0 : kFramesPerStep);
+    Step();
+    EXPECT_EQ(source->timeSamples(), (fromNextFrame ? 1 : 2) * kFramesPerStep);
+  }
+  // A resumption as well; between frames it holds nothing.
+  source->Pause();
+  starter->start = true;
+  Step();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), kFramesPerStep);
+  source->FromNextFrame();
+  Step();
+  EXPECT_EQ(source->timeSamples(), 2 * kFramesPerStep);
 }
 
 TEST_F(AudioSourceTest, UnPauseGoesOnAndDoesNothingWhenNotPaused) {

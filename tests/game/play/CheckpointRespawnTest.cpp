@@ -92,7 +92,12 @@ TEST_F(CheckpointRespawnTest, ContinuesTwoUnitsPastTheCheckpointThreeSecondsOfGa
   const std::string logged = SongTimeLine();  // read back right after the move
   ASSERT_FALSE(logged.empty());
   EXPECT_NEAR(std::stof(logged), checkpointSongTime + 0.4f, 1.0f / 8000.0f);
-  EXPECT_NEAR(song().time(), checkpointSongTime + 0.4f + kDt, 2.0f / 8000.0f);  // mixed since
+  // The runner set off in this frame's deferred step moves from the next frame on, and
+  // the song waits for it; from then on both go on together.
+  EXPECT_NEAR(song().time(), checkpointSongTime + 0.4f, 2.0f / 8000.0f);
+  const float z = RunnerZ();
+  Step(30);
+  EXPECT_NEAR(song().time() - (checkpointSongTime + 0.4f), (RunnerZ() - z) / runner().speed, 1e-3);
 }
 
 TEST_F(CheckpointRespawnTest, TheSituationReadIsTheOneOfTheCheckpointTheRunnerIsPlacedAt) {

@@ -83,9 +83,13 @@ TEST_F(PauseFlowTest, ResumeCountsDownThenTheRunAndTheSongGoOn) {
   EXPECT_FLOAT_EQ(RunnerZ(), z);
   EXPECT_TRUE(runner().isRunning);  // "GO": the run goes on
   EXPECT_TRUE(song().isPlaying());
-  EXPECT_NEAR(song().time(), songAt, 0.05f);  // from where it paused
+  // From where it paused: the runner moves from the next frame on, and so does the song.
+  EXPECT_EQ(song().time(), songAt);
   Step(30);
   EXPECT_GT(RunnerZ(), z + 2.0f);
+  const double ran = (RunnerZ() - z) / runner().speed;
+  const double played = (song().time() - songAt) / song().pitch;
+  EXPECT_NEAR(played, ran, 1e-3);
   StepSeconds(1.0f);
   EXPECT_FALSE(LabelShown());  // "GO" is hidden after a second
 }
