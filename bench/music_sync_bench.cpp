@@ -109,6 +109,7 @@ LevelRun Play(const std::string& level, const fs::path& contentDir, const fs::pa
                                recorder.songRate(), recorder.triggerStart());
   if (!trace.empty()) {
     std::ofstream out(trace / (level + ".tsv"));
+    out.precision(10);
     out << "frame\tz\tfront\tsongFrames\tplaying\trunning\ttimeScale\n";
     for (const auto& s : recorder.samples())
       out << s.frame << '\t' << s.z << '\t' << s.front << '\t' << s.songFrames << '\t'
@@ -133,8 +134,8 @@ int main(int argc, char** argv) {
   cli.add_option("--content", contentDir, "Content folder (default: the source tree's)");
   cli.add_option("--level", levels, "Levels to play (default Level1 to Level9)");
   cli.add_option("--results", resultsPath,
-                 "Add one line per level to this file: level, largest and median drift, song "
-                 "start, frames (tab-separated)");
+                 "Add one line per level to this file: level, largest and median drift, before and "
+                 "after the respawn, song start, holds, frames (tab-separated)");
   cli.add_option("--trace", tracePath, "Write every frame's sample to FOLDER/<level>.tsv");
   CLI11_PARSE(cli, argc, argv);
   if (levels.empty())
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
           r.respawned ? Ms(r.largestBeforeRespawnMs) + " / " + Ms(r.largestAfterRespawnMs)
                       : Ms(r.largestBeforeRespawnMs) + " / no respawn";
       results << level << '\t' << Ms(r.largestMs) << '\t' << Ms(r.medianMs) << '\t' << respawn
-              << '\t' << start << '\t' << r.frames << (run.ok ? "" : " (run failed)") << '\n';
+              << '\t' << start << '\t' << r.holds << '\t' << r.frames
+              << (run.ok ? "" : " (run failed)") << '\n';
     }
   }
   std::error_code ignored;

@@ -130,9 +130,9 @@ results=bench/RESULTS.md
   echo "runner 2 units past the checkpoint) is shown apart: it is the whole of the drift after"
   echo "a respawn."
   echo
-  echo "| level | largest drift | median drift | largest before / after the respawn | song start | frames | date |"
-  echo "|---|---|---|---|---|---|---|"
-  awk -F '\t' -v date="$date" '{ printf "| %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, date }' "$sync"
+  echo "| level | largest drift | median drift | largest before / after the respawn | song start | holds | frames | date |"
+  echo "|---|---|---|---|---|---|---|---|"
+  awk -F '\t' -v date="$date" '{ printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7, date }' "$sync"
 } >"$results"
 echo "== wrote $results"
 exit $status

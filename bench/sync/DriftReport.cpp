@@ -33,6 +33,7 @@ DriftReport DriftReport::Of(const std::vector<SyncSample>& samples, double speed
   for (size_t i = first; i < samples.size(); ++i) {
     const SyncSample& s = samples[i];
     if (i > first && s.z < samples[i - 1].z - 0.5) r.respawned = true;
+    if (i > first && s.timeScale == 0.0f && samples[i - 1].timeScale != 0.0f) ++r.holds;
     if (!s.songPlaying) continue;
     const double position = static_cast<double>(s.songFrames) / songRate;
     const double ms = std::abs(s.z - (z0 + position * perSongSecond)) / perSongSecond * 1000.0;
@@ -55,13 +56,14 @@ DriftReport DriftReport::Of(const std::vector<SyncSample>& samples, double speed
 
 std::string DriftReport::Describe() const {
   if (!songStarted) return "the song never started";
-  char text[320];
+  char text[360];
   std::snprintf(text, sizeof text,
                 "song started %lld frame(s) after the runner reached its trigger (%.2f ms of "
                 "song after the touch); drift over %zu frames: largest %.3f ms (frame %llu), "
-                "median %.3f ms; before the respawn %.3f ms, after it %s",
+                "median %.3f ms; %d hold(s); before the respawn %.3f ms, after it %s",
                 static_cast<long long>(framesToStart), startMs, frames, largestMs,
-                static_cast<unsigned long long>(largestFrame), medianMs, largestBeforeRespawnMs,
+                static_cast<unsigned long long>(largestFrame), medianMs, holds,
+                largestBeforeRespawnMs,
                 respawned ? (std::to_string(largestAfterRespawnMs) + " ms").c_str() : "none");
   return text;
 }

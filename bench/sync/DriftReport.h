@@ -29,6 +29,8 @@ struct DriftReport {
   /// The runner was put back along the track (a respawn); the largest drift before and
   /// after the first time.
   bool respawned = false;
+  /// Times the game was held (time scale 0) after the song had started: pauses, prompts.
+  int holds = 0;
   double largestBeforeRespawnMs = 0.0;
   double largestAfterRespawnMs = 0.0;
 
