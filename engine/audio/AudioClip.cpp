@@ -49,6 +49,10 @@ void AudioClip::Prepare() const {
   if (stream_) stream_->Prepare();
 }
 
+void AudioClip::Expect(int64_t frame) const {
+  if (stream_) stream_->Expect(frame);
+}
+
 void AudioClip::Read(int64_t from, int64_t count, float* out) const {
   if (count <= 0) return;
   if (stream_) {

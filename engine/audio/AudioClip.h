@@ -57,6 +57,8 @@ class AudioClip {
 
   /// Someone may listen soon: a streamed clip starts making its samples.
   void Prepare() const;
+  /// Playback jumps to `frame`: a streamed clip that makes samples already goes there.
+  void Expect(int64_t frame) const;
   /// Interleaved frames [from, from + count) into `out` (count × channels values); frames
   /// outside the clip read as silence. May wait for samples still being made.
   void Read(int64_t from, int64_t count, float* out) const;

@@ -119,6 +119,7 @@ void AudioSource::SetTimeSamples(int64_t frames) {
   const auto& clip = CurrentClip();
   if (!clip) return;
   voice_.SetFrame(std::clamp<int64_t>(frames, 0, clip->samples()));
+  clip->Expect(voice_.frame());
 }
 
 float AudioSource::Gain() const {

@@ -51,6 +51,13 @@ void SynthStream::StartLocked() {
   }
 }
 
+void SynthStream::Expect(int64_t frame) {
+  std::lock_guard lock(mutex_);
+  if (!started_ || frame < 0 || frame >= renderer_.frames()) return;
+  readAt_ = frame / renderer_.blockFrames();
+  changed_.notify_all();
+}
+
 bool SynthStream::KeepsAll() const {
   return static_cast<size_t>(renderer_.blockCount()) <= kCapacity;
 }

@@ -32,6 +32,9 @@ class SynthStream {
 
   /// Starts making samples on the worker, so that the first read finds them sooner.
   void Prepare();
+  /// The next read will be near `frame` (a jump): once making has begun, the worker moves
+  /// there without waiting for the read.
+  void Expect(int64_t frame);
   /// Interleaved frames [from, from + count) into `out`; frames outside the clip are
   /// silence.
   void Read(int64_t from, int64_t count, float* out);

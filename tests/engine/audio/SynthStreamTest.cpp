@@ -137,6 +137,7 @@ TEST(SynthStreamTest, NothingIsMadeBeforeTheFirstReadOrPrepare) {
   auto clip = Streamed(true);
   EXPECT_EQ(clip->samples(), 228800);
   EXPECT_FLOAT_EQ(clip->length(), 28.6f);
+  clip->Expect(100000);  // a jump of the playback position alone makes nothing
   EXPECT_FALSE(clip->stream()->started());
   EXPECT_EQ(clip->stream()->blocksHeld(), 0u);
   clip->Prepare();
