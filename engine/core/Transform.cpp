@@ -61,14 +61,24 @@ void Transform::MarkStale() {
   owner_.NotifyTransformChanged();
 }
 
-const glm::mat4& Transform::localToWorld() const {
+glm::mat4 Transform::LocalMatrix() const {
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  glm::mat4 m(r[0][0] * localScale_.x, r[0][1] * localScale_.x, r[0][2] * localScale_.x, 0.0f,
+              r[1][0] * localScale_.y, r[1][1] * localScale_.y, r[1][2] * localScale_.y, 0.0f,
+              r[2][0] * localScale_.z, r[2][1] * localScale_.z, r[2][2] * localScale_.z, 0.0f,
+              localPosition_.x, localPosition_.y, localPosition_.z, 1.0f);
+  return m;
+}
+
+glm::mat4 Transform::localToWorld() const {
+  const Object* parent = owner_.parent();
+  if (!parent) return LocalMatrix();
+  if (!world_) world_ = std::make_unique<glm::mat4>();
   if (stale_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+    *world_ = parent->transform().localToWorld() * LocalMatrix();
     stale_ = false;
   }
-  return world_;
+  return *world_;
 }
 
 glm::vec3 Transform::position() const {

@@ -10,19 +10,21 @@ void Collider::OnEnable() {
   world_ = &runtime().GetSystem<PhysicsWorld>();
   OnJoining();
   world_->Register(*this);
-  listener_ = object().AddTransformListener([this](Object&) {
-    if (world_ && proxy_ >= 0) world_->NoteMoved(*this);
-    OnTransformChanged();
-  });
+  object().AddTransformWatcher(*this);
+}
+
+void Collider::OnPlacementChanged(Object& /*object*/) {
+  if (world_ && proxy_ >= 0) world_->NoteMoved(*this);
+  OnTransformChanged();
 }
 
 void Collider::OnDisable() {
-  if (listener_) object().RemoveTransformListener(listener_);
-  listener_ = 0;
+  StopWatching();
   if (world_) world_->Unregister(*this);
 }
 
 Collider::~Collider() {
+  StopWatching();
   if (world_ && proxy_ >= 0) world_->Unregister(*this);
 }
 

@@ -17,7 +17,7 @@ namespace engine {
 
 class PhysicsWorld;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
   KESTREL_COMPONENT(Collider)
  public:
   /// Centre of the volume in the object's space.
@@ -59,6 +59,7 @@ class Collider : public Component {
   /// The physics step has looked at this collider's overlaps.
   virtual void OnStepped() {}
   PhysicsWorld* world() const { return world_; }
+  void OnPlacementChanged(Object& object) override;
   /// Another collider's shape as of the last PhysicsWorld::Flush.
   static const Shape& cachedShape(const Collider& c) { return c.shape_; }
 
@@ -73,7 +74,6 @@ class Collider : public Component {
   /// The layer name the bit was found for (names are shared: same text, same address).
   mutable const std::string* layerName_ = nullptr;
   int proxy_ = -1;
-  int listener_ = 0;
   int moverSlot_ = -1;  ///< place in the world's list of movers
   mutable uint32_t layerBit_ = 0;
   Shape shape_;  ///< as of the last broad-phase update
