@@ -8,7 +8,12 @@
 namespace kestrel::bench {
 
 void TrackSpinner::OnUpdate() {
-  const float degrees = speed * runtime().time().deltaTime;
+  // Fifty of these run every frame: the transform and the clock are found once.
+  if (!time_) {
+    time_ = &runtime().time();
+    transform_ = &transform();
+  }
+  const float degrees = speed * time_->deltaTime;
   if (degrees == 0.0f) return;
   if (degrees != turnFor_) {
     const float half = glm::radians(degrees) * 0.5f;
@@ -16,7 +21,7 @@ void TrackSpinner::OnUpdate() {
     turnFor_ = degrees;
   }
   // q times the turn (c, 0, s, 0) about the object's own up axis.
-  engine::Transform& t = transform();
+  engine::Transform& t = *transform_;
   const glm::quat q = t.localRotation();
   const float c = turn_.x;
   const float s = turn_.y;

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
 
 namespace kestrel::bench {
 
@@ -18,6 +19,8 @@ class TrackSpinner : public engine::Component {
   void OnUpdate() override;
 
  private:
+  const engine::Time* time_ = nullptr;
+  engine::Transform* transform_ = nullptr;
   float turnFor_ = 0.0f;        ///< the degrees `turn_` stands for
   glm::vec2 turn_{1.0f, 0.0f};  ///< cosine and sine of half the frame's turn
 };

@@ -454,8 +454,7 @@ void Runtime::UnindexTag(Object& object) {
   if (slot >= list.size() || list[slot] != &object) return;
   list[slot] = list.back();
   list[slot]->tagSlot_ = slot;
-  list.pop_back();
-  if (list.empty()) tagIndex_.erase(bucket);
+  list.pop_back();  // an emptied list stays: a game has few tags, and objects change theirs
 }
 
 std::vector<Object*> Runtime::ShownWithTag(std::string_view tag, bool firstOnly) const {

@@ -58,7 +58,7 @@ void Transform::MarkStale() {
   stale_ = true;
   ++version_;
   for (const auto& child : owner_.children()) child->transform_.MarkStale();
-  owner_.NotifyTransformChanged();
+  if (owner_.watchers_) owner_.NotifyTransformChanged();  // most objects have no watcher
 }
 
 glm::mat4 Transform::LocalMatrix() const {

@@ -86,6 +86,7 @@ void ShapeGeometry::ClosestOnSegments(const glm::vec3& p1, const glm::vec3& q1, 
 }
 
 Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box) {
+  if (box.aligned) return SegmentToLocalBox(a - box.center, b - box.center, box, true);
   const glm::mat3 toLocal = glm::transpose(box.axes);
   return SegmentToLocalBox(toLocal * (a - box.center), toLocal * (b - box.center), box, true);
 }
@@ -175,8 +176,8 @@ Separation ShapeGeometry::Finish(const glm::vec3& la, const glm::vec3& lb, const
     const glm::vec3 q = glm::clamp(p, -h, h);
     const float dist = std::sqrt(best);
     out.distance = dist;
-    out.normal = box.axes * ((p - q) / dist);
-    out.point = box.center + box.axes * q;
+    out.normal = box.aligned ? (p - q) / dist : box.axes * ((p - q) / dist);
+    out.point = box.center + (box.aligned ? q : box.axes * q);
     out.surface = out.normal;
     float best = -2.0f;
     for (int i = 0; i < 3; ++i) {
