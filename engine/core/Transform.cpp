@@ -113,6 +113,8 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  // A root's own centre, asked for every step by movers, needs no matrix at all.
+  if (!owner_.parent() && local == glm::vec3(0.0f)) return localPosition_;
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 

@@ -46,9 +46,17 @@ uint64_t BroadPhaseGrid::Key(int x, int y, int z) {
 glm::ivec3 BroadPhaseGrid::CellOf(const glm::vec3& p) const {
   glm::ivec3 c;
   for (int i = 0; i < 3; ++i) {
-    const float f = std::floor(p[i] * inverse_);
-    // Written so that NaN clamps too: converting it to an integer is undefined.
-    c[i] = !(f >= -kCellLimit) ? -kCellLimit : !(f <= kCellLimit) ? kCellLimit : int(f);
+    const float f = p[i] * inverse_;
+    // Written so that NaN clamps too: converting it to an integer is undefined. Within the
+    // limits, rounding toward zero and stepping down below it is the floor (no library call).
+    if (!(f >= -kCellLimit)) {
+      c[i] = -kCellLimit;
+    } else if (!(f < kCellLimit)) {
+      c[i] = kCellLimit;
+    } else {
+      const int t = int(f);
+      c[i] = t - (f < float(t) ? 1 : 0);
+    }
   }
   return c;
 }

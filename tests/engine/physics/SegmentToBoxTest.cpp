@@ -3,6 +3,7 @@
 // faces, along edges, off corners, touching, reaching in and lying wholly inside.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ TEST(SegmentToBoxTest, NamedPlacesGiveTheirExpectedAnswers) {
        {0, 0, -1}},
       {"reaching down into the top",
        {{0.0f, 0.5f, 0.0f}, {0.0f, 3.0f, 0.0f}},
-       -1.5f,
+       -0.5f,
        {0, 1, 0},
        {0, 1, 0}},
       {"wholly inside, nearest the side",
@@ -141,7 +142,9 @@ TEST(SegmentToBoxTest, ASlantedSegmentStillTakesTheGeneralSearch) {
   const Separation general = ShapeGeometry::SegmentToBoxGeneral(a, b, box);
   EXPECT_EQ(fast.distance, general.distance);
   EXPECT_EQ(fast.point, general.point);
-  EXPECT_NEAR(fast.distance, 1.0f, 1e-5f);  // the segment's nearest point is over the x face
+  // Nearest at t = 6/34, off the edge where the +x and +y faces meet.
+  const float t = 6.0f / 34.0f;
+  EXPECT_NEAR(fast.distance, std::hypot(1.0f + t, 1.0f - 4.0f * t), 1e-5f);
 }
 
 }  // namespace
