@@ -7,7 +7,9 @@
 namespace engine {
 
 void Collider::OnEnable() {
-  world_ = &runtime().GetSystem<PhysicsWorld>();
+  // Found once: a level's thousands of colliders join at load (the world lives as long as
+  // the runtime, and a collider never changes runtime).
+  if (!world_) world_ = &runtime().GetSystem<PhysicsWorld>();
   OnJoining();
   world_->Register(*this);
   object().AddTransformWatcher(*this);
