@@ -78,8 +78,8 @@ results=bench/RESULTS.md
   echo
   echo "## Targets"
   echo
-  echo "- track workload: at most 3 µs per frame at L = 1000; at L = 100000 at most 1.5 × that"
-  echo "- track workload, L = 100000: scene build under 200 ms, max RSS under 80 MB"
+  echo "- track workload: at most 1.0 µs per frame (median) at L = 1000 and at L = 100000"
+  echo "- track workload, L = 100000: scene build at most 60 ms, max RSS at most 48 MB"
   echo "- any content scene loads in under 10 ms"
   echo "- \`kestrel --headless --frames 1\`: under 150 ms from start to its first frame"
   echo
