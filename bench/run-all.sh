@@ -35,6 +35,13 @@ echo "== track workload"
 echo "== scene loads"
 "$bin/scene_load_bench" --loads 9 --results "$figures" || status=1
 
+echo "== shared leaderboard on redis"
+if command -v redis-server >/dev/null 2>&1; then
+  "$bin/redis_board_bench" --devices 1000000 --results "$figures" || status=1
+else
+  printf 'redis board of 1000000 devices\tnot measured: redis-server is missing\n' >>"$figures"
+fi
+
 echo "== kestrel start-up and memory"
 data="$work/data"
 mkdir -p "$data"
