@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/OutsideText.h"
+#include "engine/services/ServiceEndpoint.h"
 
 namespace app {
 
@@ -68,6 +69,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "(default: $KESTREL_CONNECTIVITY_MARKER, else \"Example Domain\")");
   cli.add_flag("--autopilot", o.autopilot,
                "Play the level by itself from the start (headless with --frames or a script)");
+  cli.add_option("--services", o.services,
+                 "Shared leaderboard and analytics at redis://HOST:PORT (default: "
+                 "$KESTREL_SERVICES, else files in the data folder)")
+      ->check([](const std::string& v) -> std::string {
+        std::string error;
+        return engine::ServiceEndpoint::Parse(v, error) ? std::string() : error;
+      });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

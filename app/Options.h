@@ -31,6 +31,9 @@ struct Options {
   /// Text the check looks for; unset = $KESTREL_CONNECTIVITY_MARKER, else the default's
   std::optional<std::string> connectivityMarker;
   bool autopilot = false;  ///< Play the level from the start by itself
+  /// Shared leaderboard and analytics, redis://HOST:PORT; unset = $KESTREL_SERVICES, else
+  /// files in the data folder
+  std::optional<std::string> services;
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt

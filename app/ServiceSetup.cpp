@@ -11,9 +11,11 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/HttpService.h"
+#include "engine/services/RemoteServices.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -59,6 +61,18 @@ engine::ConnectivityConfig ConnectivityConfigFrom(const Options& options, const 
   return config;
 }
 
+std::optional<engine::ServiceEndpoint> ServicesEndpointFrom(const Options& options,
+                                                            const char* env) {
+  std::string error;
+  if (options.services) return engine::ServiceEndpoint::Parse(*options.services, error);
+  if (env == nullptr || *env == '\0') return std::nullopt;
+  auto endpoint = engine::ServiceEndpoint::Parse(env, error);
+  if (!endpoint)
+    engine::Log::EngineWarning("services: KESTREL_SERVICES ignored, " + error +
+                               "; scores and events stay in the data folder");
+  return endpoint;
+}
+
 void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunner& runner,
                    bool windowed) {
   auto& audio = runtime.GetSystem<engine::AudioSystem>();
@@ -71,6 +85,8 @@ void SetUpServices(engine::Runtime& runtime, const Options& options, ScriptRunne
   engine::HttpService::Of(runtime).ConfigureConnectivity(
       ConnectivityConfigFrom(options, std::getenv("KESTREL_CONNECTIVITY_URL"),
                              std::getenv("KESTREL_CONNECTIVITY_MARKER")));
+  if (const auto endpoint = ServicesEndpointFrom(options, std::getenv("KESTREL_SERVICES")))
+    engine::RemoteServices::Of(runtime).Connect(*endpoint);
   runner.SetHandler("ad", [&ads](const std::vector<std::string>& args, std::string& error) {
     if (args.size() != 1 || (args[0] != "complete" && args[0] != "skip")) {
       error = "ad needs complete or skip";

@@ -35,6 +35,13 @@ echo "== track workload"
 echo "== scene loads"
 "$bin/scene_load_bench" --loads 9 --results "$figures" || status=1
 
+echo "== shared leaderboard on redis"
+if command -v redis-server >/dev/null 2>&1; then
+  "$bin/redis_board_bench" --devices 1000000 --results "$figures" || status=1
+else
+  printf 'redis board of 1000000 devices\tnot measured: redis-server is missing\n' >>"$figures"
+fi
+
 echo "== kestrel start-up and memory"
 data="$work/data"
 mkdir -p "$data"
@@ -94,8 +101,8 @@ results=bench/RESULTS.md
   echo
   echo "## Targets"
   echo
-  echo "- track workload: at most 3 µs per frame at L = 1000; at L = 100000 at most 1.5 × that"
-  echo "- track workload, L = 100000: scene build under 200 ms, max RSS under 80 MB"
+  echo "- track workload: at most 1.0 µs per frame (median) at L = 1000 and at L = 100000"
+  echo "- track workload, L = 100000: scene build at most 60 ms, max RSS at most 48 MB"
   echo "- any content scene loads in under 10 ms"
   echo "- \`kestrel --headless --frames 1\`: under 150 ms from start to its first frame"
   echo
@@ -133,6 +140,12 @@ results=bench/RESULTS.md
   echo "| level | largest drift | median drift | largest before / after the respawn | song start | holds | frames | date |"
   echo "|---|---|---|---|---|---|---|---|"
   awk -F '\t' -v date="$date" '{ printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7, date }' "$sync"
+  # Hand-written analyses (before/after figures, profiles) kept beside the measured tables.
+  for note in bench/notes/*.md; do
+    [ -f "$note" ] || continue
+    echo
+    cat "$note"
+  done
 } >"$results"
 echo "== wrote $results"
 exit $status

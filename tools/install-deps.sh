@@ -10,6 +10,8 @@ PACKAGES=(
   clang-16 libclang-rt-16-dev
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev
   libcurl4-openssl-dev libcli11-dev
+  # The shared leaderboard and analytics (--services redis://...), and the server its tests start.
+  libhiredis-dev redis-server
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core tzdata
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0

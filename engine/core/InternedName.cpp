@@ -16,7 +16,9 @@ const std::string& InternedName::Intern(std::string_view text) {
   static std::mutex mutex;
   static auto* texts = new std::unordered_set<std::string>();  // lives as long as the program
   std::lock_guard<std::mutex> lock(mutex);
-  return *texts->emplace(text).first;
+  // Looked up before adding: a known text (nearly every one) costs no allocation.
+  auto found = texts->find(std::string(text));
+  return found != texts->end() ? *found : *texts->emplace(text).first;
 }
 
 }  // namespace engine

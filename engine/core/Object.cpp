@@ -19,6 +19,12 @@ Object::Object(Runtime& runtime, std::string name)
 
 Object::~Object() {
   if (tagIndexed_) runtime_.UnindexTag(*this);
+  // Components go after this body: their watchers must not reach back into the object.
+  while (TransformWatcher* w = watchers_) {
+    watchers_ = w->nextWatcher_;
+    w->nextWatcher_ = nullptr;
+    w->watched_ = nullptr;
+  }
 }
 
 void Object::SetTag(std::string_view tag) {
@@ -125,20 +131,37 @@ Component* Object::GetComponent(const TypeInfo& type) const {
   return nullptr;
 }
 
-int Object::AddTransformListener(TransformListener listener) {
-  const int id = nextListenerId_++;
-  transformListeners_.emplace_back(id, std::move(listener));
-  return id;
+void TransformWatcher::StopWatching() {
+  if (watched_) watched_->RemoveTransformWatcher(*this);
 }
 
-void Object::RemoveTransformListener(int id) {
-  transformListeners_.erase(std::remove_if(transformListeners_.begin(), transformListeners_.end(),
-                                           [id](const auto& entry) { return entry.first == id; }),
-                            transformListeners_.end());
+void Object::AddTransformWatcher(TransformWatcher& watcher) {
+  if (watcher.watched_) watcher.watched_->RemoveTransformWatcher(watcher);
+  TransformWatcher** end = &watchers_;
+  while (*end) end = &(*end)->nextWatcher_;
+  *end = &watcher;
+  watcher.nextWatcher_ = nullptr;
+  watcher.watched_ = this;
+}
+
+void Object::RemoveTransformWatcher(TransformWatcher& watcher) {
+  if (watcher.watched_ != this) return;
+  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+    if (*at == &watcher) {
+      *at = watcher.nextWatcher_;
+      break;
+    }
+  watcher.nextWatcher_ = nullptr;
+  watcher.watched_ = nullptr;
 }
 
 void Object::NotifyTransformChanged() {
-  for (auto& [id, listener] : transformListeners_) listener(*this);
+  // The next one is taken first: a watcher may stop watching while it is told.
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->nextWatcher_;
+    w->OnPlacementChanged(*this);
+    w = next;
+  }
 }
 
 nlohmann::json WriteObjectReference(const Object* object) {

@@ -15,9 +15,30 @@
 namespace engine {
 
 class Component;
+class Object;
 class Runtime;
 class Scene;
 struct TypeInfo;
+
+/// Told whenever an object's world placement may have changed (after the change). Kept in
+/// a list threaded through the watchers themselves: watching costs an object no allocation.
+class TransformWatcher {
+ public:
+  virtual void OnPlacementChanged(Object& object) = 0;
+
+ protected:
+  TransformWatcher() = default;
+  ~TransformWatcher() = default;
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  /// Leaves the list of the object watched, if any.
+  void StopWatching();
+
+ private:
+  friend class Object;
+  TransformWatcher* nextWatcher_ = nullptr;
+  Object* watched_ = nullptr;
+};
 
 class Object : public std::enable_shared_from_this<Object> {
  public:
@@ -71,10 +92,10 @@ class Object : public std::enable_shared_from_this<Object> {
   T* GetComponentInChildren(bool includeHidden = false) const;
   Component* GetComponent(const TypeInfo& type) const;
 
-  /// Called whenever the world placement may have changed (after the change).
-  using TransformListener = std::function<void(Object&)>;
-  int AddTransformListener(TransformListener listener);
-  void RemoveTransformListener(int id);
+  /// `watcher` is told of placement changes, after those already watching, until removed
+  /// (or until this object goes). A watcher watches one object at a time.
+  void AddTransformWatcher(TransformWatcher& watcher);
+  void RemoveTransformWatcher(TransformWatcher& watcher);
 
  private:
   friend class Runtime;
@@ -95,12 +116,12 @@ class Object : public std::enable_shared_from_this<Object> {
   bool surviving_ = false;
   bool tagIndexed_ = false;  ///< in the runtime's index by tag
   uint32_t findOrder_ = 0;   ///< scene order, as of the runtime's last list rebuild
-  int nextListenerId_ = 1;
+  uint32_t tagSlot_ = 0;     ///< place in the runtime's list of its tag, while indexed
   Object* parent_ = nullptr;
+  TransformWatcher* watchers_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;
   std::vector<std::shared_ptr<Component>> components_;
   Transform transform_;
-  std::vector<std::pair<int, TransformListener>> transformListeners_;
 };
 
 }  // namespace engine

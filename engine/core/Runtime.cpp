@@ -438,7 +438,9 @@ void Runtime::DontDestroyOnLoad(Object& object) {
 
 void Runtime::IndexTag(Object& object) {
   if (object.tagIndexed_) return;
-  tagIndex_[object.tag_.str()].insert(&object);
+  auto& list = tagIndex_[object.tag_.str()];
+  object.tagSlot_ = uint32_t(list.size());
+  list.push_back(&object);
   object.tagIndexed_ = true;
 }
 
@@ -447,8 +449,12 @@ void Runtime::UnindexTag(Object& object) {
   object.tagIndexed_ = false;
   auto bucket = tagIndex_.find(object.tag_.str());
   if (bucket == tagIndex_.end()) return;
-  bucket->second.erase(&object);
-  if (bucket->second.empty()) tagIndex_.erase(bucket);
+  auto& list = bucket->second;
+  const uint32_t slot = object.tagSlot_;
+  if (slot >= list.size() || list[slot] != &object) return;
+  list[slot] = list.back();
+  list[slot]->tagSlot_ = slot;
+  list.pop_back();  // an emptied list stays: a game has few tags, and objects change theirs
 }
 
 std::vector<Object*> Runtime::ShownWithTag(std::string_view tag, bool firstOnly) const {

@@ -181,7 +181,8 @@ class Runtime {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   // Declared before the scenes, so that objects still alive when the scenes go can leave it.
-  std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>> tagIndex_;
+  // A list per tag (each object knows its place in it): no allocation per object.
+  std::unordered_map<std::string, std::vector<Object*>, TextHash, std::equal_to<>> tagIndex_;
   mutable uint64_t tagFindVisits_ = 0;
 
   RuntimeConfig config_;

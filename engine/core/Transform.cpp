@@ -58,17 +58,27 @@ void Transform::MarkStale() {
   stale_ = true;
   ++version_;
   for (const auto& child : owner_.children()) child->transform_.MarkStale();
-  owner_.NotifyTransformChanged();
+  if (owner_.watchers_) owner_.NotifyTransformChanged();  // most objects have no watcher
 }
 
-const glm::mat4& Transform::localToWorld() const {
+glm::mat4 Transform::LocalMatrix() const {
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  glm::mat4 m(r[0][0] * localScale_.x, r[0][1] * localScale_.x, r[0][2] * localScale_.x, 0.0f,
+              r[1][0] * localScale_.y, r[1][1] * localScale_.y, r[1][2] * localScale_.y, 0.0f,
+              r[2][0] * localScale_.z, r[2][1] * localScale_.z, r[2][2] * localScale_.z, 0.0f,
+              localPosition_.x, localPosition_.y, localPosition_.z, 1.0f);
+  return m;
+}
+
+glm::mat4 Transform::localToWorld() const {
+  const Object* parent = owner_.parent();
+  if (!parent) return LocalMatrix();
+  if (!world_) world_ = std::make_unique<glm::mat4>();
   if (stale_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+    *world_ = parent->transform().localToWorld() * LocalMatrix();
     stale_ = false;
   }
-  return world_;
+  return *world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -103,6 +113,8 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  // A root's own centre, asked for every step by movers, needs no matrix at all.
+  if (!owner_.parent() && local == glm::vec3(0.0f)) return localPosition_;
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent.
 //
-// World values follow the parent chain and are cached; a change marks the object and its
-// descendants stale and bumps their version so that systems (physics) can notice moves.
+// World values follow the parent chain; a child caches its world matrix (a root's is its
+// local one, made when asked). A change marks the object and its descendants stale and bumps
+// their version so that systems (physics, drawing) can notice moves.
 // Euler angles are degrees, applied as z, then x, then y (roll, pitch, yaw).
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 namespace engine {
 
@@ -35,7 +37,7 @@ class Transform {
   void SetRotation(const glm::quat& world);
   void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
-  const glm::mat4& localToWorld() const;
+  glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -63,13 +65,15 @@ class Transform {
   friend class Object;
   friend class Runtime;
   void MarkStale();
+  glm::mat4 LocalMatrix() const;
 
   Object& owner_;
-  glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
-  mutable glm::mat4 world_{1.0f};
   mutable bool stale_ = true;
+  /// Only children keep one: most objects of a level are roots without children.
+  mutable std::unique_ptr<glm::mat4> world_;
   uint64_t version_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -25,6 +26,14 @@ int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
   return count;
 }
 
+// Every bit of the key reaches the low bits that pick the slot (z sits in the high bits).
+size_t Slot(uint64_t key, size_t mask) {
+  key ^= key >> 31;
+  key *= 0xBF58476D1CE4E5B9ull;
+  key ^= key >> 29;
+  return size_t(key) & mask;
+}
+
 }  // namespace
 
 BroadPhaseGrid::BroadPhaseGrid(float cellSize) : cellSize_(cellSize), inverse_(1.0f / cellSize) {}
@@ -37,15 +46,23 @@ uint64_t BroadPhaseGrid::Key(int x, int y, int z) {
 glm::ivec3 BroadPhaseGrid::CellOf(const glm::vec3& p) const {
   glm::ivec3 c;
   for (int i = 0; i < 3; ++i) {
-    const float f = std::floor(p[i] * inverse_);
-    // Written so that NaN clamps too: converting it to an integer is undefined.
-    c[i] = !(f >= -kCellLimit) ? -kCellLimit : !(f <= kCellLimit) ? kCellLimit : int(f);
+    const float f = p[i] * inverse_;
+    // Written so that NaN clamps too: converting it to an integer is undefined. Within the
+    // limits, rounding toward zero and stepping down below it is the floor (no library call).
+    if (!(f >= -kCellLimit)) {
+      c[i] = -kCellLimit;
+    } else if (!(f < kCellLimit)) {
+      c[i] = kCellLimit;
+    } else {
+      const int t = int(f);
+      c[i] = t - (f < float(t) ? 1 : 0);
+    }
   }
   return c;
 }
 
 bool BroadPhaseGrid::Contains(int id) const {
-  return id >= 0 && size_t(id) < items_.size() && items_[id].live;
+  return id >= 0 && size_t(id) < items_.size() && items_[size_t(id)].live;
 }
 
 bool BroadPhaseGrid::Usable(const Bounds& bounds) const {
@@ -58,42 +75,50 @@ bool BroadPhaseGrid::Usable(const Bounds& bounds) const {
 bool BroadPhaseGrid::Insert(int id, const Bounds& bounds) {
   if (id < 0) return false;
   if (size_t(id) >= items_.size()) items_.resize(size_t(id) + 1);
-  const bool wasOutside = items_[id].live && items_[id].outside;
-  if (items_[id].live)
-    Unplace(id);
+  Item& item = items_[size_t(id)];
+  const bool wasOutside = item.live && item.outside;
+  if (item.live)
+    Delist(id);
   else
     ++count_;
-  items_[id].live = true;
-  items_[id].bounds = bounds;
-  items_[id].outside = !Usable(bounds);
-  if (items_[id].outside) return !wasOutside;
-  Place(id);
+  item.live = true;
+  item.bounds = bounds;
+  item.outside = !Usable(bounds);
+  if (item.outside) return !wasOutside;
+  Enlist(id, true);
   return false;
 }
 
 bool BroadPhaseGrid::Update(int id, const Bounds& bounds) {
-  if (!Contains(id) || items_[id].outside || !Usable(bounds)) return Insert(id, bounds);
-  Item& item = items_[id];
-  if (!item.large && CellOf(bounds.min) == CellOf(item.bounds.min) &&
+  if (!Contains(id) || items_[size_t(id)].outside || !Usable(bounds)) return Insert(id, bounds);
+  Item& item = items_[size_t(id)];
+  if (item.list == List::Fresh) {
+    Delist(id);
+    item.bounds = bounds;
+    Enlist(id, true);
+    return false;
+  }
+  if ((item.list == List::Packed || item.list == List::Loose) &&
+      CellOf(bounds.min) == CellOf(item.bounds.min) &&
       CellOf(bounds.max) == CellOf(item.bounds.max)) {
     item.bounds = bounds;  // same cells: nothing to move
     return false;
   }
-  Unplace(id);
+  Delist(id);
   item.bounds = bounds;
-  Place(id);
+  Enlist(id, false);
   return false;
 }
 
 void BroadPhaseGrid::Remove(int id) {
   if (!Contains(id)) return;
-  Unplace(id);
-  items_[id].live = false;
+  Delist(id);
+  items_[size_t(id)].live = false;
   --count_;
 }
 
-void BroadPhaseGrid::Place(int id) {
-  Item& item = items_[id];
+void BroadPhaseGrid::Enlist(int id, bool fresh) {
+  Item& item = items_[size_t(id)];
   const glm::ivec3 lo = CellOf(item.bounds.min);
   const glm::ivec3 hi = CellOf(item.bounds.max);
   if (hasExtent_) {
@@ -103,38 +128,171 @@ void BroadPhaseGrid::Place(int id) {
     extent_ = item.bounds;
     hasExtent_ = true;
   }
-  item.large = CellCount(lo, hi) > kLargeCells;
-  if (item.large) {
+  if (CellCount(lo, hi) > kLargeCells) {
+    item.list = List::Large;
     large_.push_back(id);
-    return;
+  } else if (fresh) {
+    item.list = List::Fresh;
+    item.slot = uint32_t(fresh_.size());
+    fresh_.push_back(id);
+  } else {
+    AddLoose(id);
   }
-  for (int z = lo.z; z <= hi.z; ++z)
-    for (int y = lo.y; y <= hi.y; ++y)
-      for (int x = lo.x; x <= hi.x; ++x) cells_[Key(x, y, z)].push_back(id);
 }
 
-void BroadPhaseGrid::Unplace(int id) {
-  Item& item = items_[id];
-  if (item.outside) return;
-  if (item.large) {
-    std::erase(large_, id);
-    return;
+void BroadPhaseGrid::Delist(int id) {
+  Item& item = items_[size_t(id)];
+  switch (item.list) {
+    case List::None:
+      break;
+    case List::Large:
+      std::erase(large_, id);
+      break;
+    case List::Fresh:
+      fresh_[item.slot] = fresh_.back();
+      items_[size_t(fresh_.back())].slot = item.slot;
+      fresh_.pop_back();
+      break;
+    case List::Packed:
+      --packedLive_;
+      ++packedStale_;  // its entries stay behind until the next pack, and are skipped
+      break;
+    case List::Loose:
+      DropLoose(id);
+      break;
   }
+  item.list = List::None;
+}
+
+void BroadPhaseGrid::AddLoose(int id) {
+  Item& item = items_[size_t(id)];
+  item.list = List::Loose;
+  item.slot = uint32_t(loose_.size());
+  loose_.push_back(id);
+  const glm::ivec3 lo = CellOf(item.bounds.min);
+  const glm::ivec3 hi = CellOf(item.bounds.max);
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) looseCells_[Key(x, y, z)].push_back(id);
+}
+
+void BroadPhaseGrid::DropLoose(int id) {
+  Item& item = items_[size_t(id)];
+  loose_[item.slot] = loose_.back();
+  items_[size_t(loose_.back())].slot = item.slot;
+  loose_.pop_back();
   const glm::ivec3 lo = CellOf(item.bounds.min);
   const glm::ivec3 hi = CellOf(item.bounds.max);
   for (int z = lo.z; z <= hi.z; ++z)
     for (int y = lo.y; y <= hi.y; ++y)
       for (int x = lo.x; x <= hi.x; ++x) {
-        auto it = cells_.find(Key(x, y, z));
-        if (it == cells_.end()) continue;
+        auto it = looseCells_.find(Key(x, y, z));
+        if (it == looseCells_.end()) continue;
         auto& list = it->second;
         auto at = std::find(list.begin(), list.end(), id);
         if (at != list.end()) {
           *at = list.back();
           list.pop_back();
         }
-        if (list.empty()) cells_.erase(it);
+        if (list.empty()) looseCells_.erase(it);
       }
+}
+
+void BroadPhaseGrid::SettleNow() {
+  if (packedStale_ > packedLive_ + kMinPack ||
+      fresh_.size() >= std::max(kMinPack, packedLive_ / 4)) {
+    Pack();
+    return;
+  }
+  for (int id : fresh_) AddLoose(id);
+  fresh_.clear();
+}
+
+void BroadPhaseGrid::Pack() {
+  // Everything small goes in: the new items, the packed ones and the loose ones.
+  for (int id : loose_) items_[size_t(id)].list = List::Fresh;
+  loose_.clear();
+  looseCells_.clear();
+  fresh_.clear();
+  std::vector<int>().swap(packedIds_);
+  auto packs = [](const Item& item) {
+    return item.live && !item.outside && (item.list == List::Fresh || item.list == List::Packed);
+  };
+  auto forCells = [&](const Item& item, auto&& f) {
+    const glm::ivec3 lo = CellOf(item.bounds.min);
+    const glm::ivec3 hi = CellOf(item.bounds.max);
+    for (int z = lo.z; z <= hi.z; ++z)
+      for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x; x <= hi.x; ++x) f(Key(x, y, z));
+  };
+
+  // Count the ids of every cell in the table itself (grown as cells appear), then give
+  // each cell its stretch of one array and fill them in id order.
+  table_ = std::vector<Cell>(16);
+  size_t cells = 0;
+  size_t entries = 0;
+  size_t items = 0;
+  for (Item& item : items_) {
+    if (!packs(item)) continue;
+    item.list = List::Packed;
+    ++items;
+    forCells(item, [&](uint64_t key) {
+      ++entries;
+      Cell& cell = FindOrAdd(key, cells);
+      ++cell.count;
+    });
+  }
+  uint32_t first = 0;
+  for (Cell& cell : table_) {
+    cell.first = first;
+    first += cell.count;
+    cell.count = 0;
+  }
+  packedIds_ = std::vector<int>(entries);
+  for (size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].list != List::Packed) continue;
+    forCells(items_[id], [&](uint64_t key) {
+      Cell& cell = FindOrAdd(key, cells);
+      packedIds_[cell.first + cell.count++] = int(id);
+    });
+  }
+  packedLive_ = items;
+  packedStale_ = 0;
+}
+
+BroadPhaseGrid::Cell& BroadPhaseGrid::FindOrAdd(uint64_t key, size_t& cells) {
+  size_t mask = table_.size() - 1;
+  for (size_t slot = Slot(key, mask);; slot = (slot + 1) & mask) {
+    Cell& cell = table_[slot];
+    if (cell.key == key) return cell;
+    if (cell.key != kNoKey) continue;
+    if ((cells + 1) * 4 <= table_.size() * 3) {
+      cell.key = key;
+      ++cells;
+      return cell;
+    }
+    // Three quarters full: twice the size, every cell placed again.
+    std::vector<Cell> old(table_.size() * 2);
+    old.swap(table_);
+    mask = table_.size() - 1;
+    for (const Cell& c : old) {
+      if (c.key == kNoKey) continue;
+      size_t to = Slot(c.key, mask);
+      while (table_[to].key != kNoKey) to = (to + 1) & mask;
+      table_[to] = c;
+    }
+    return FindOrAdd(key, cells);
+  }
+}
+
+const BroadPhaseGrid::Cell* BroadPhaseGrid::PackedCell(uint64_t key) const {
+  if (table_.empty()) return nullptr;
+  const size_t mask = table_.size() - 1;
+  for (size_t slot = Slot(key, mask);; slot = (slot + 1) & mask) {
+    const Cell& cell = table_[slot];
+    if (cell.key == key) return &cell;
+    if (cell.key == kNoKey) return nullptr;
+  }
 }
 
 uint32_t BroadPhaseGrid::NextStamp() {
@@ -146,33 +304,37 @@ uint32_t BroadPhaseGrid::NextStamp() {
 }
 
 bool BroadPhaseGrid::Mark(int id) {
-  Item& item = items_[id];
+  Item& item = items_[size_t(id)];
   if (item.stamp == stamp_) return false;
   item.stamp = stamp_;
   return true;
 }
 
 void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
+  Settle();
   NextStamp();
   for (int id : large_)
-    if (Touch(items_[id].bounds, bounds) && Mark(id)) out.push_back(id);
+    if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
   const glm::ivec3 lo = CellOf(bounds.min);
   const glm::ivec3 hi = CellOf(bounds.max);
   if (CellCount(lo, hi) > kScanCells) {
-    for (size_t id = 0; id < items_.size(); ++id)
-      if (items_[id].live && !items_[id].large && !items_[id].outside &&
-          Touch(items_[id].bounds, bounds))
+    for (size_t id = 0; id < items_.size(); ++id) {
+      const Item& item = items_[id];
+      if (item.live && !item.outside && item.list != List::Large && Touch(item.bounds, bounds))
         out.push_back(int(id));
+    }
     return;
   }
+  const bool fewLoose = loose_.size() <= kFewLoose;
+  if (fewLoose)
+    for (int id : loose_)
+      if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
   for (int z = lo.z; z <= hi.z; ++z)
     for (int y = lo.y; y <= hi.y; ++y)
-      for (int x = lo.x; x <= hi.x; ++x) {
-        auto it = cells_.find(Key(x, y, z));
-        if (it == cells_.end()) continue;
-        for (int id : it->second)
-          if (Touch(items_[id].bounds, bounds) && Mark(id)) out.push_back(id);
-      }
+      for (int x = lo.x; x <= hi.x; ++x)
+        ForCell(Key(x, y, z), !fewLoose, [&](int id) {
+          if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
+        });
 }
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 #pragma once
-// Which colliders may touch a box or a ray: a hashed uniform grid of cubic cells.
+// Which colliders may touch a box or a ray: a uniform grid of cubic cells.
 //
 // Each item sits in every cell its box covers; an item that would cover very many cells
 // (a long floor) goes on a short list that every query looks at. Queries touch only the
-// cells they cover, so their cost does not grow with the number of items in the level,
-// and moving an item updates only its own cells.
+// cells they cover, so their cost does not grow with the number of items in the level.
+//
+// Items that rest are packed: their cells are one flat table over one array of ids, made
+// in bulk (a level's thousands of colliders join before its first query, and are filed in
+// one pass instead of one map entry per cell). An item that moves to other cells, or joins
+// among few, goes to a small hashed set of loose cells instead; the packed arrays are made
+// again once loose, new or stale entries grow large beside them.
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -30,6 +35,8 @@ class BroadPhaseGrid {
   void Remove(int id);
   bool Contains(int id) const;
   size_t size() const { return count_; }
+  /// The box the item was last given (the item must be held).
+  const Bounds& BoundsOf(int id) const { return items_[size_t(id)].bounds; }
 
   /// Items whose boxes touch `bounds`, each once.
   void Query(const Bounds& bounds, std::vector<int>& out);
@@ -40,42 +47,96 @@ class BroadPhaseGrid {
   void Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, F&& visit);
 
  private:
+  /// Where an item is listed.
+  enum class List : uint8_t { None, Fresh, Packed, Loose, Large };
   /// Kept small (a level has tens of thousands): its cells follow from its box.
   struct Item {
     Bounds bounds;
     uint32_t stamp = 0;
+    uint32_t slot = 0;  ///< place in fresh_ or loose_
     bool live = false;
-    bool large = false;
-    bool outside = false;  ///< held, but in no cell and not in large_
+    bool outside = false;  ///< held, but listed nowhere
+    List list = List::None;
   };
+  /// One packed cell: its ids are packedIds_[first, first + count).
+  struct Cell {
+    uint64_t key = kNoKey;
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  static constexpr uint64_t kNoKey = ~uint64_t(0);
+  /// Few loose items are looked at one by one instead of through their cells.
+  static constexpr size_t kFewLoose = 16;
+  /// Below this many new or stale items a repack is not worth its pass over everything.
+  static constexpr size_t kMinPack = 64;
+
   bool Usable(const Bounds& bounds) const;
   static uint64_t Key(int x, int y, int z);
   glm::ivec3 CellOf(const glm::vec3& p) const;
-  /// Puts the item into the cells of its box; Unplace takes it out of them again, so its
-  /// box must not change in between.
-  void Place(int id);
-  void Unplace(int id);
+  /// Lists the item by its box: on the large list, among the new ones or in loose cells.
+  void Enlist(int id, bool fresh);
+  /// Takes the item off whatever lists it; its box must not have changed since it was listed.
+  void Delist(int id);
+  void AddLoose(int id);
+  void DropLoose(int id);
+  /// Files the new items before a query: packs everything again, or adds them loose.
+  void Settle() {
+    if (!fresh_.empty() || packedStale_ > packedLive_ + kMinPack) SettleNow();
+  }
+  void SettleNow();
+  void Pack();
+  /// The packed cell of `key`, added (and `cells` counted) if new; may grow the table.
+  Cell& FindOrAdd(uint64_t key, size_t& cells);
+  const Cell* PackedCell(uint64_t key) const;
+  /// Every id listed in the cell (packed ones, then loose ones unless `looseToo` is false).
+  template <typename F>
+  void ForCell(uint64_t key, bool looseToo, F&& f);
   uint32_t NextStamp();
   bool Mark(int id);  ///< true the first time an item is seen in the current query
 
   float cellSize_;
   float inverse_;
-  std::unordered_map<uint64_t, std::vector<int>> cells_;
   std::vector<Item> items_;
   std::vector<int> large_;
-  Bounds extent_;  ///< grows to cover every item ever placed: where rays can stop looking
+  std::vector<int> fresh_;  ///< joined since the last query
+  std::vector<int> loose_;
+  std::unordered_map<uint64_t, std::vector<int>> looseCells_;
+  std::vector<Cell> table_;  ///< open addressing, a power of two long (or empty)
+  /// Each packed cell's ids, in id order: a query's answers do not depend on history.
+  std::vector<int> packedIds_;
+  size_t packedLive_ = 0;   ///< items still filed where they were packed
+  size_t packedStale_ = 0;  ///< packed items since moved, removed or changed
+  Bounds extent_;           ///< grows to cover every item ever placed: where rays can stop looking
   bool hasExtent_ = false;
   size_t count_ = 0;
   uint32_t stamp_ = 0;
 };
 
 template <typename F>
+void BroadPhaseGrid::ForCell(uint64_t key, bool looseToo, F&& f) {
+  if (const Cell* cell = PackedCell(key))
+    for (uint32_t k = 0; k < cell->count; ++k) {
+      const int id = packedIds_[cell->first + k];
+      if (items_[size_t(id)].list == List::Packed) f(id);
+    }
+  if (!looseToo || loose_.empty()) return;
+  auto it = looseCells_.find(key);
+  if (it != looseCells_.end())
+    for (size_t k = 0; k < it->second.size(); ++k) f(it->second[k]);
+}
+
+template <typename F>
 void BroadPhaseGrid::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              F&& visit) {
+  Settle();
   NextStamp();
   float reach = maxDistance;
   for (int id : large_)
     if (Mark(id)) reach = std::min(reach, visit(id));
+  const bool fewLoose = loose_.size() <= kFewLoose;
+  if (fewLoose)
+    for (size_t k = 0; k < loose_.size(); ++k)
+      if (Mark(loose_[k])) reach = std::min(reach, visit(loose_[k]));
   if (!hasExtent_) return;
 
   // Clip the ray to the region that holds items, then walk the cells it crosses.
@@ -107,12 +168,9 @@ void BroadPhaseGrid::Raycast(const glm::vec3& origin, const glm::vec3& direction
     tDelta[i] = cellSize_ / std::abs(direction[i]);
   }
   for (int guard = 0; guard < 1 << 20; ++guard) {
-    auto it = cells_.find(Key(cell.x, cell.y, cell.z));
-    if (it != cells_.end())
-      for (size_t k = 0; k < it->second.size(); ++k) {
-        const int id = it->second[k];
-        if (Mark(id)) reach = std::min(reach, visit(id));
-      }
+    ForCell(Key(cell.x, cell.y, cell.z), !fewLoose, [&](int id) {
+      if (Mark(id)) reach = std::min(reach, visit(id));
+    });
     int axis = 0;
     if (tNext[1] < tNext[axis]) axis = 1;
     if (tNext[2] < tNext[axis]) axis = 2;

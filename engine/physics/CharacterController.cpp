@@ -108,7 +108,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
-    if (!mine) obstacles.push_back({c, cachedShape(*c).Translated(-origin)});
+    if (!mine) obstacles.push_back({c, shapeOf(*c).Translated(-origin)});
   }
 
   const CharacterMotion solver(obstacles, halfSegment, r, slopeLimit);

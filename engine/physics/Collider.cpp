@@ -7,22 +7,26 @@
 namespace engine {
 
 void Collider::OnEnable() {
-  world_ = &runtime().GetSystem<PhysicsWorld>();
+  // Found once: a level's thousands of colliders join at load (the world lives as long as
+  // the runtime, and a collider never changes runtime).
+  if (!world_) world_ = &runtime().GetSystem<PhysicsWorld>();
   OnJoining();
   world_->Register(*this);
-  listener_ = object().AddTransformListener([this](Object&) {
-    if (world_ && proxy_ >= 0) world_->NoteMoved(*this);
-    OnTransformChanged();
-  });
+  object().AddTransformWatcher(*this);
+}
+
+void Collider::OnPlacementChanged(Object& /*object*/) {
+  if (world_ && proxy_ >= 0) world_->NoteMoved(*this);
+  OnTransformChanged();
 }
 
 void Collider::OnDisable() {
-  if (listener_) object().RemoveTransformListener(listener_);
-  listener_ = 0;
+  StopWatching();
   if (world_) world_->Unregister(*this);
 }
 
 Collider::~Collider() {
+  StopWatching();
   if (world_ && proxy_ >= 0) world_->Unregister(*this);
 }
 

@@ -17,7 +17,7 @@ namespace engine {
 
 class PhysicsWorld;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
   KESTREL_COMPONENT(Collider)
  public:
   /// Centre of the volume in the object's space.
@@ -59,24 +59,25 @@ class Collider : public Component {
   /// The physics step has looked at this collider's overlaps.
   virtual void OnStepped() {}
   PhysicsWorld* world() const { return world_; }
-  /// Another collider's shape as of the last PhysicsWorld::Flush.
-  static const Shape& cachedShape(const Collider& c) { return c.shape_; }
+  void OnPlacementChanged(Object& object) override;
+  /// Another collider's shape (what the broad phase holds, after PhysicsWorld::Flush).
+  static Shape shapeOf(const Collider& c) { return c.ComputeShape(); }
 
  private:
   friend class PhysicsWorld;
   friend class TriggerTracker;
 
   // In this order the flags share a word with isTrigger: a level holds many colliders.
-  bool dirty_ = false;     ///< shape_ and the broad phase lag behind the transform
+  bool dirty_ = false;     ///< the broad phase lags behind the transform
   bool hasMoved_ = false;  ///< moved since it joined: a "moved body" for trigger reports
   PhysicsWorld* world_ = nullptr;
   /// The layer name the bit was found for (names are shared: same text, same address).
   mutable const std::string* layerName_ = nullptr;
   int proxy_ = -1;
-  int listener_ = 0;
   int moverSlot_ = -1;  ///< place in the world's list of movers
   mutable uint32_t layerBit_ = 0;
-  Shape shape_;  ///< as of the last broad-phase update
+  // No copy of the shape is kept: a level's resting colliders would hold thousands, and a
+  // shape is quickly made again from the transform for the few that a query reaches.
 };
 
 }  // namespace engine

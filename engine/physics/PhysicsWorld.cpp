@@ -40,8 +40,7 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.proxy_ = id;
   collider.dirty_ = false;
   collider.hasMoved_ = false;
-  collider.shape_ = collider.ComputeShape();
-  if (grid_.Insert(id, collider.shape_.Aabb())) WarnOutside(collider);
+  if (grid_.Insert(id, collider.ComputeShape().Aabb())) WarnOutside(collider);
   if (collider.isCharacter()) AddMover(collider);
   triggers_.Queue(id);
 }
@@ -102,8 +101,7 @@ void PhysicsWorld::Flush() {
   for (int id : dirty_) {
     Collider* c = slots_[id];
     if (!c || !c->dirty_) continue;
-    c->shape_ = c->ComputeShape();
-    if (grid_.Update(id, c->shape_.Aabb())) WarnOutside(*c);
+    if (grid_.Update(id, c->ComputeShape().Aabb())) WarnOutside(*c);
     c->dirty_ = false;
   }
   dirty_.clear();
@@ -135,7 +133,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!c || c->isTrigger || !(c->layerBit() & layerMask)) return best;
     float t = 0.0f;
     glm::vec3 n(0.0f);
-    if (ShapeGeometry::Raycast(c->shape_, origin, unit, best, t, n) && (!found || t < best)) {
+    if (ShapeGeometry::Raycast(c->ComputeShape(), origin, unit, best, t, n) &&
+        (!found || t < best)) {
       best = t;
       found = c;
       normal = n;

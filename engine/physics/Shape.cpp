@@ -7,6 +7,7 @@ Shape Shape::Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3
   s.kind = Kind::Box;
   s.center = center;
   s.axes = axes;
+  s.aligned = axes == glm::mat3(1.0f);
   s.half = half;
   return s;
 }

@@ -12,6 +12,8 @@ namespace engine {
 struct Shape {
   enum class Kind { Box, Capsule };
   Kind kind = Kind::Capsule;
+  /// Box: its axes are the world's (an unturned box), so its frame is a mere offset.
+  bool aligned = true;
   /// Box: centre, unit axes (columns) and half extents along them.
   glm::vec3 center{0.0f};
   glm::mat3 axes{1.0f};

@@ -86,11 +86,41 @@ void ShapeGeometry::ClosestOnSegments(const glm::vec3& p1, const glm::vec3& q1, 
 }
 
 Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box) {
+  if (box.aligned) return SegmentToLocalBox(a - box.center, b - box.center, box, true);
+  const glm::mat3 toLocal = glm::transpose(box.axes);
+  return SegmentToLocalBox(toLocal * (a - box.center), toLocal * (b - box.center), box, true);
+}
+
+// Along one box axis k the other coordinates stay put, so the nearest point is found in one
+// step: the segment's first point inside the slab |x_k| <= h_k, or else its end nearest to
+// it. That is the point the piecewise search settles on (it keeps the earliest of equals).
+Separation ShapeGeometry::AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb, const Shape& box) {
+  const glm::vec3& h = box.half;
+  glm::vec3 p = la;
+  for (int k = 0; k < 3; ++k) {
+    if (la[k] == lb[k] || std::abs(la[k]) <= h[k]) continue;
+    const float face = la[k] > 0.0f ? h[k] : -h[k];
+    // Heading into the slab: its near face if the segment gets there, else its far end.
+    if (std::abs(lb[k]) < std::abs(la[k]) || (la[k] > 0.0f) != (lb[k] > 0.0f))
+      p[k] = (la[k] > 0.0f ? lb[k] <= face : lb[k] >= face) ? face : lb[k];
+  }
+  return Finish(la, lb, p, ExcessSq(p, h), box);
+}
+
+Separation ShapeGeometry::SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b,
+                                              const Shape& box) {
   const glm::mat3 toLocal = glm::transpose(box.axes);
   const glm::vec3 la = toLocal * (a - box.center);
   const glm::vec3 lb = toLocal * (b - box.center);
+  return SegmentToLocalBox(la, lb, box, false);
+}
+
+Separation ShapeGeometry::SegmentToLocalBox(const glm::vec3& la, const glm::vec3& lb,
+                                            const Shape& box, bool closedForm) {
   const glm::vec3 d = lb - la;
   const glm::vec3& h = box.half;
+  const int moving = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
+  if (closedForm && moving <= 1) return AlongBoxAxis(la, lb, box);
 
   // The squared distance along the segment is piecewise quadratic, with pieces split where
   // the segment crosses a face plane; take the minimum of every piece.
@@ -135,14 +165,19 @@ Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, c
     if (qa > kTiny) consider(std::clamp(-qb / (2.0f * qa), t0, t1));
   }
 
-  const glm::vec3 p = la + d * bestT;
+  return Finish(la, lb, la + d * bestT, best, box);
+}
+
+Separation ShapeGeometry::Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p,
+                                 float best, const Shape& box) {
+  const glm::vec3& h = box.half;
   Separation out;
   if (best > kTiny) {
     const glm::vec3 q = glm::clamp(p, -h, h);
     const float dist = std::sqrt(best);
     out.distance = dist;
-    out.normal = box.axes * ((p - q) / dist);
-    out.point = box.center + box.axes * q;
+    out.normal = box.aligned ? (p - q) / dist : box.axes * ((p - q) / dist);
+    out.point = box.center + (box.aligned ? q : box.axes * q);
     out.surface = out.normal;
     float best = -2.0f;
     for (int i = 0; i < 3; ++i) {

@@ -41,8 +41,20 @@ class ShapeGeometry {
   static void ClosestOnSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
                                 const glm::vec3& q2, float& s, float& t);
 
- private:
+  /// The segment a-b against a box (radius 0). A segment along one of the box's own axes (an
+  /// upright capsule beside a level's unturned boxes, or a sphere's point) takes a closed
+  /// form; any other the piecewise search of SegmentToBoxGeneral.
   static Separation SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box);
+  static Separation SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b, const Shape& box);
+
+ private:
+  /// la, lb: the segment in the box's frame.
+  static Separation SegmentToLocalBox(const glm::vec3& la, const glm::vec3& lb, const Shape& box,
+                                      bool closedForm);
+  static Separation AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb, const Shape& box);
+  /// The answer from the nearest point p of the segment (box frame) and its squared excess.
+  static Separation Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p, float best,
+                           const Shape& box);
   static Separation SegmentToSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                      const glm::vec3& d);
   static bool BoxesOverlap(const Shape& x, const Shape& y);

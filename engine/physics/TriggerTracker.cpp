@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shape.h"
 #include "engine/physics/ShapeGeometry.h"
 
 namespace engine {
@@ -20,8 +21,8 @@ bool Touch(const Bounds& x, const Bounds& y) {
 }
 
 /// The box a collider covered along its travel since the last step.
-Bounds SweptBox(const Shape& shape, const glm::vec3& travel) {
-  Bounds box = shape.Aabb();
+Bounds SweptBox(const Bounds& now, const glm::vec3& travel) {
+  Bounds box = now;
   box.min = glm::min(box.min, box.min - travel);
   box.max = glm::max(box.max, box.max - travel);
   return box;
@@ -72,33 +73,65 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
   ++step_;
   const auto queue = std::move(queue_);
   queue_.clear();
-  for (int id : queue) {
+  size_t sharedUntil = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const int id = queue[i];
     if (!queued_[id] || !world.slots_[id]) continue;
+    if (i >= sharedUntil) sharedUntil = ShareQuery(world, queue, i);
     queued_[id] = 0;
-    Look(world, id, events);
+    Look(world, id, events, i < sharedUntil ? &shared_ : nullptr);
   }
   for (int id : queue)
     if (lookedAt_[id] == step_ && world.slots_[id]) world.slots_[id]->OnStepped();
 }
 
-void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& events) {
+size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at) {
+  auto movingPart = [&](int id, const Object* of) -> Collider* {
+    Collider* c = world.slots_[id];
+    if (!c || !queued_[id] || !(c->hasMoved_ || c->isCharacter())) return nullptr;
+    return !of || &c->object() == of ? c : nullptr;
+  };
+  const Collider* first = movingPart(queue[at], nullptr);
+  if (!first) return at;
+  Bounds box = SweptBox(world.grid_.BoundsOf(queue[at]), first->travelSinceStep());
+  size_t end = at + 1;
+  for (; end < queue.size(); ++end) {
+    const Collider* c = movingPart(queue[end], &first->object());
+    if (!c) break;
+    const Bounds more = SweptBox(world.grid_.BoundsOf(queue[end]), c->travelSinceStep());
+    box.min = glm::min(box.min, more.min);
+    box.max = glm::max(box.max, more.max);
+  }
+  if (end == at + 1) return at;
+  shared_.clear();
+  world.grid_.Query(box, shared_);
+  return end;
+}
+
+void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& events,
+                          const std::vector<int>* shared) {
   Collider& self = *world.slots_[id];
   lookedAt_[id] = step_;
   const bool selfMoves = self.hasMoved_ || self.isCharacter();
-  const Bounds box = SweptBox(self.shape_, self.travelSinceStep());
+  const Bounds box = SweptBox(world.grid_.BoundsOf(id), self.travelSinceStep());
 
   candidates_.clear();
-  if (selfMoves || world.movers_.size() > kFewMovers) {
+  if (shared && selfMoves) {
+    for (int other : *shared)
+      if (Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
+  } else if (selfMoves || world.movers_.size() > kFewMovers) {
     world.grid_.Query(box, candidates_);
   } else {
     for (int other : world.movers_) {
       const Collider& c = *world.slots_[other];
-      if (Touch(box, SweptBox(c.shape_, c.travelSinceStep()))) candidates_.push_back(other);
+      if (Touch(box, SweptBox(world.grid_.BoundsOf(other), c.travelSinceStep())))
+        candidates_.push_back(other);
     }
   }
 
   touching_.clear();
   passed_.clear();
+  std::optional<Shape> selfShape;  // made once a candidate needs it
   auto found = partners_.find(id);
   std::vector<int>* mine = found == partners_.end() ? nullptr : &found->second;
   auto isMine = [&](int other) {
@@ -110,9 +143,11 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
     if (!self.isTrigger && !c->isTrigger) continue;
     if (!selfMoves && !c->hasMoved_ && !c->isCharacter()) continue;
     if (SameBody(self.object(), c->object())) continue;
-    if (ShapeGeometry::Overlap(self.shape_, c->shape_))
+    if (!selfShape) selfShape = self.ComputeShape();
+    const Shape shape = c->ComputeShape();
+    if (ShapeGeometry::Overlap(*selfShape, shape))
       touching_.push_back(other);
-    else if (!isMine(other) && TouchedOnTheWay(self, *c))
+    else if (!isMine(other) && TouchedOnTheWay(self, *selfShape, *c, shape))
       passed_.push_back(other);  // entered and left within the travel
   }
 
@@ -151,16 +186,16 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
   if (!passed_.empty()) Queue(id);
 }
 
-bool TriggerTracker::TouchedOnTheWay(Collider& x, Collider& y) const {
+bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider& y,
+                                     const Shape& yShape) const {
   const glm::vec3 dx = x.travelSinceStep();
   const glm::vec3 dy = y.travelSinceStep();
   if (dx == dy) return false;
   // Sweep whichever side travelled (a character controller: a capsule) relative to the other.
-  const bool xSweeps = dx != glm::vec3(0.0f) && x.shape_.kind == Shape::Kind::Capsule;
-  const Collider& mover = xSweeps ? x : y;
-  const Collider& other = xSweeps ? y : x;
+  const bool xSweeps = dx != glm::vec3(0.0f) && xShape.kind == Shape::Kind::Capsule;
   const glm::vec3 d = xSweeps ? dx - dy : dy - dx;
-  const Shape& s = mover.shape_;
+  const Shape& s = xSweeps ? xShape : yShape;
+  const Shape& otherShape = xSweeps ? yShape : xShape;
   if (s.kind != Shape::Kind::Capsule) return false;
 
   // The gap along the path is convex in the path parameter and changes no faster than
@@ -168,7 +203,7 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, Collider& y) const {
   const float length = glm::length(d);
   auto at = [&](float t) {
     const glm::vec3 back = d * (t - 1.0f);
-    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, other.shape_);
+    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, otherShape);
   };
   auto gap = [&](float t) { return at(t).distance; };
   float lo = 0.0f;

@@ -8,6 +8,7 @@
 // without reports.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace engine {
 
 class Collider;
 class Component;
+struct Shape;
 class PhysicsWorld;
 
 class TriggerTracker {
@@ -34,9 +36,15 @@ class TriggerTracker {
   void Step(PhysicsWorld& world, std::vector<Event>& events);
 
  private:
-  void Look(PhysicsWorld& world, int id, std::vector<Event>& events);
+  /// `shared`: the broad phase's answer for a box around this and other colliders of the
+  /// same body, or null to ask it.
+  void Look(PhysicsWorld& world, int id, std::vector<Event>& events,
+            const std::vector<int>* shared);
+  /// Queries once for the run of queued movers of one body starting at queue[at]; the
+  /// index past that run (at itself when the run has only one).
+  size_t ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at);
   /// Touched somewhere along the travel since the last step (not only where it ended).
-  bool TouchedOnTheWay(Collider& x, Collider& y) const;
+  bool TouchedOnTheWay(Collider& x, const Shape& xShape, Collider& y, const Shape& yShape) const;
   void Grow(int id);
   /// Ends the pair on `id`'s side only.
   void Drop(int id, int other);
@@ -47,6 +55,7 @@ class TriggerTracker {
   /// Only colliders overlapping something have an entry: most of a level rests alone.
   std::unordered_map<int, std::vector<int>> partners_;
   std::vector<int> candidates_;
+  std::vector<int> shared_;
   std::vector<int> touching_;
   std::vector<int> passed_;
   uint64_t step_ = 0;

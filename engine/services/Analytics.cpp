@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/WallClock.h"
+#include "engine/services/RemoteServices.h"
 
 namespace engine {
 
@@ -44,6 +45,10 @@ bool Analytics::SendEvent(std::string_view name, const nlohmann::json& parameter
   recent_.push_back(line);
   if (recent_.size() > kRecentLimit) recent_.pop_front();
   Log::EngineInfo("analytics: event '" + std::string(name) + "' sent");
+  if (auto& remote = RemoteServices::Of(runtime_); remote.enabled()) {
+    remote.SendEvent(name, line["time"].get<std::string>(), line["parameters"]);
+    return true;
+  }
   if (file_.empty()) return true;
 
   // Invalid UTF-8 in a name or text is replaced rather than failing the whole line.

@@ -3,7 +3,8 @@
 //
 // One per runtime (Analytics::Of(runtime)). Each event is appended as one JSON line
 // ({"time": local wall-clock time, "event": name, "parameters": {...}}) to analytics.jsonl
-// in the data folder; with no data folder events are only kept in memory. The latest
+// in the data folder; with no data folder events are only kept in memory. When the shared
+// services are connected (RemoteServices), events go to the server instead of the file. The latest
 // events are kept in memory in both cases, for tests and state dumps.
 #include <cstddef>
 #include <deque>

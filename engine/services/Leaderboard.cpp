@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/services/RemoteServices.h"
 
 namespace engine {
 namespace {
@@ -37,7 +38,7 @@ void MoveAside(const fs::path& file, const std::string& problem) {
 
 }  // namespace
 
-Leaderboard::Leaderboard(Runtime& runtime) {
+Leaderboard::Leaderboard(Runtime& runtime) : runtime_(runtime) {
   if (!runtime.config().dataDir.empty()) {
     file_ = runtime.config().dataDir / kFileName;
     try {
@@ -57,6 +58,7 @@ Leaderboard& Leaderboard::Of(Runtime& runtime) {
 void Leaderboard::SubmitScore(int64_t score, std::string_view board) {
   ++submissions_;
   last_.insert_or_assign(std::string(board), score);
+  RemoteServices::Of(runtime_).SubmitScore(board, score);
   auto it = best_.find(board);
   const bool better = it == best_.end() || score > it->second;
   Log::EngineInfo("leaderboard: " + std::to_string(score) + " submitted to '" + std::string(board) +

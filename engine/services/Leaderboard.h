@@ -4,7 +4,8 @@
 // One per runtime (Leaderboard::Of(runtime)). The local back-end keeps each board's best
 // score in leaderboard.json in the data folder, replaced atomically on every new best,
 // so it carries over to the next run; with no data folder it keeps them in memory only.
-// A damaged file is set aside and reported; the boards then start empty.
+// A damaged file is set aside and reported; the boards then start empty. When the shared
+// services are connected (RemoteServices), every score goes to the server as well.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -44,6 +45,7 @@ class Leaderboard : public System {
   void Load();
   void Save();
 
+  Runtime& runtime_;
   std::filesystem::path file_;
   std::map<std::string, int64_t, std::less<>> best_;
   std::map<std::string, int64_t, std::less<>> last_;

@@ -98,6 +98,60 @@ TEST(BroadPhaseGridTest, AQueryOverManyCellsReportsEachItemOnce) {
   EXPECT_THAT(found, UnorderedElementsAreArray(all));
 }
 
+// A level's many items join together and are filed in bulk; later moves, removals, joins
+// and re-filings must leave each item found where it is and only there.
+TEST(BroadPhaseGridTest, ItemsFiledTogetherStayFoundThroughMovesRemovalsAndLaterJoins) {
+  BroadPhaseGrid grid(8.0f);
+  constexpr int kItems = 600;
+  std::vector<glm::vec3> at(kItems);
+  for (int id = 0; id < kItems; ++id) {
+    at[size_t(id)] = {float(id % 3) - 1.0f, 0.5f, 2.0f * float(id)};
+    grid.Insert(id, Box(at[size_t(id)], glm::vec3(0.3f)));
+  }
+  auto expectAllWhereTheyAre = [&](const char* when) {
+    for (int id = 0; id < kItems; ++id) {
+      if (!grid.Contains(id)) continue;
+      const auto found = Near(grid, at[size_t(id)], 0.2f);
+      EXPECT_THAT(found, UnorderedElementsAre(id)) << when << ": item " << id;
+    }
+  };
+  expectAllWhereTheyAre("filed");
+  // Within their cells, to other cells, away and back.
+  for (int id = 0; id < kItems; id += 7) {
+    at[size_t(id)] += glm::vec3(0.0f, 0.0f, id % 2 ? 0.5f : 17.0f);
+    grid.Update(id, Box(at[size_t(id)], glm::vec3(0.3f)));
+  }
+  expectAllWhereTheyAre("moved");
+  for (int id = 1; id < kItems; id += 3) grid.Remove(id);
+  expectAllWhereTheyAre("some removed");
+  EXPECT_TRUE(Near(grid, at[1], 0.2f).empty());
+  // A few join among many (kept apart), then many more (everything filed again).
+  for (int id = 1; id < 40; id += 3) {
+    at[size_t(id)] = {5.0f, 5.0f, float(id)};
+    grid.Insert(id, Box(at[size_t(id)], glm::vec3(0.3f)));
+  }
+  expectAllWhereTheyAre("a few joined");
+  for (int id = 40; id < kItems; ++id)
+    if (!grid.Contains(id)) {
+      at[size_t(id)] = {-5.0f, 5.0f, float(id)};
+      grid.Insert(id, Box(at[size_t(id)], glm::vec3(0.3f)));
+    }
+  expectAllWhereTheyAre("many joined");
+  // Most moved far away: the filed places they left are given up.
+  for (int id = 0; id < kItems; ++id)
+    if (grid.Contains(id) && id % 5 != 0) {
+      at[size_t(id)] += glm::vec3(40.0f, 0.0f, 0.0f);
+      grid.Update(id, Box(at[size_t(id)], glm::vec3(0.3f)));
+    }
+  expectAllWhereTheyAre("most moved");
+  int visited = 0;
+  grid.Raycast(glm::vec3(40.0f, 0.5f, -10.0f), glm::vec3(0, 0, 1), 30.0f, [&](int) {
+    ++visited;
+    return 30.0f;
+  });
+  EXPECT_GT(visited, 0);
+}
+
 }  // namespace
 }  // namespace engine
 
