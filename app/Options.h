@@ -31,6 +31,10 @@ struct Options {
   /// Text the check looks for; unset = $KESTREL_CONNECTIVITY_MARKER, else the default's
   std::optional<std::string> connectivityMarker;
   bool autopilot = false;  ///< Play the level from the start by itself
+  std::filesystem::path record;  ///< Write a replay of the run here (docs/replay-format.md)
+  std::filesystem::path replay;  ///< Play this recorded run back instead of a script
+  /// The advertising overlay; unset = shown in a window only (a replay sets the recorded one)
+  std::optional<bool> adOverlay;
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt

@@ -18,6 +18,8 @@ class Component;
 class Runtime;
 class Scene;
 struct TypeInfo;
+template <typename T>
+class TypeBuilder;
 
 class Object : public std::enable_shared_from_this<Object> {
  public:
@@ -25,6 +27,10 @@ class Object : public std::enable_shared_from_this<Object> {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  /// What scenes, callback lists and scripts reach on every object, under "Object":
+  /// active, activeInHierarchy (read-only), name, tag; SetActive(bool).
+  static void Describe(TypeBuilder<Object>& t);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -76,8 +76,8 @@ TEST_F(CallbackListTest, ABrokenEntryIsReportedAndTheRestStillRun) {
   EXPECT_THAT(
       Errors(),
       ElementsAre("callback Probe.Ping: its target is gone",
-                  "callback Object.Destroy on 'Hero': objects offer SetActive(bool) only",
-                  "callback Object.SetActive on 'Hero': objects offer SetActive(bool) only",
+                  "callback: Object has no method Destroy",
+                  "callback Object.SetActive: argument: expected true or false",
                   "callback Probe.Ping: 'Bare' has no Probe", "callback: Probe has no method Jump",
                   "callback Nothing.Ping: 'Hero' has no Nothing",
                   "callback Probe.SetCount: argument: expected a whole number",
