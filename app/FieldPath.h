@@ -45,7 +45,7 @@ class FieldPath {
 
   std::string text_;
   std::string object_;
-  std::string type_;   // the description: a component type, "Object" or "Transform"
+  std::string type_;  // the description: a component type, "Object" or "Transform"
   std::string field_;
   std::vector<std::string> elements_;  // trailing element picks
 };

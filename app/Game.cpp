@@ -69,8 +69,7 @@ Game::Game(const Options& options) : options_(options) {}
 Game::~Game() = default;
 
 int Game::Run() {
-  if (options_.headless && options_.script.empty() && !options_.frames &&
-      options_.replay.empty()) {
+  if (options_.headless && options_.script.empty() && !options_.frames && options_.replay.empty()) {
     std::cerr << "kestrel: --headless needs --script FILE or --frames N (there is no player to "
                  "wait for)\n";
     return 2;
@@ -158,8 +157,8 @@ bool Game::Setup(std::string& error) {
   // and a replay sees the same times.
   if (options_.headless || !options_.script.empty() || !options_.clock.empty() ||
       !options_.record.empty() || replay_) {
-    engine::DateTime start = replay_ ? engine::DateTime::FromTicks(replay_->clockTicks)
-                                     : engine::SystemClock().Now();
+    engine::DateTime start =
+        replay_ ? engine::DateTime::FromTicks(replay_->clockTicks) : engine::SystemClock().Now();
     if (!options_.clock.empty()) {
       auto parsed = engine::DateTime::ParseIsoLocal(options_.clock);
       if (!parsed) {

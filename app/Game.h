@@ -61,9 +61,9 @@ class Game {
   std::unique_ptr<engine::Runtime> runtime_;
   engine::VirtualClock* virtualClock_ = nullptr;
   std::unique_ptr<VirtualTime> virtualTime_;
-  std::unique_ptr<ScriptRunner> runner_;  // made before the first scene, to see all its lines
-  std::unique_ptr<Autopilot> autopilot_;  // between the run's input source and the runtime
-  std::unique_ptr<ReplayFile> replay_;    // --replay: the run to play back
+  std::unique_ptr<ScriptRunner> runner_;      // made before the first scene, to see all its lines
+  std::unique_ptr<Autopilot> autopilot_;      // between the run's input source and the runtime
+  std::unique_ptr<ReplayFile> replay_;        // --replay: the run to play back
   std::unique_ptr<ReplayRecorder> recorder_;  // --record: in front of the autopilot
 };
 

@@ -68,7 +68,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "(default: $KESTREL_CONNECTIVITY_MARKER, else \"Example Domain\")");
   cli.add_flag("--autopilot", o.autopilot,
                "Play the level by itself from the start (headless with --frames or a script)");
-  cli.add_option("--record", o.record, "Write a replay of this run to FILE (docs/replay-format.md)");
+  cli.add_option("--record", o.record,
+                 "Write a replay of this run to FILE (docs/replay-format.md)");
   auto* replay = cli.add_option("--replay", o.replay,
                                 "Play a recorded run back, headless or in a window; needs "
                                 "--data-dir, whose saved data it rewrites (docs/replay-format.md)");

@@ -30,7 +30,7 @@ struct Options {
   std::optional<std::string> connectivityUrl;
   /// Text the check looks for; unset = $KESTREL_CONNECTIVITY_MARKER, else the default's
   std::optional<std::string> connectivityMarker;
-  bool autopilot = false;  ///< Play the level from the start by itself
+  bool autopilot = false;        ///< Play the level from the start by itself
   std::filesystem::path record;  ///< Write a replay of the run here (docs/replay-format.md)
   std::filesystem::path replay;  ///< Play this recorded run back instead of a script
   /// The advertising overlay; unset = shown in a window only (a replay sets the recorded one)

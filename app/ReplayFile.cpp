@@ -80,8 +80,8 @@ std::string EntryText(const ReplayFile::Entry& e) {
 
 bool ScreenSize(std::string_view rest, glm::ivec2& size) {
   const auto w = Word(rest);
-  return Number(w, size.x) && Number(rest, size.y) && size.x > 0 && size.y > 0 &&
-         size.x <= 16384 && size.y <= 16384;
+  return Number(w, size.x) && Number(rest, size.y) && size.x > 0 && size.y > 0 && size.x <= 16384 &&
+         size.y <= 16384;
 }
 
 }  // namespace
@@ -157,8 +157,7 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, std::st
       if (!ScreenSize(rest, screen)) return fail("screen takes a width and a height in pixels");
     } else if (word == "clock") {
       const auto ticks = Word(rest);
-      if (!Number(ticks, clockTicks) || clockTicks < 0 ||
-          clockTicks > engine::DateTime::kMaxTicks)
+      if (!Number(ticks, clockTicks) || clockTicks < 0 || clockTicks > engine::DateTime::kMaxTicks)
         return fail("clock takes the start time in 100-nanosecond ticks");
       hasClock = true;
     } else if (word == "end") {

@@ -21,11 +21,11 @@ class ReplayFile {
     enum class Kind { FrameTime, Input, Focus, Screen, Ad, Command };
     uint64_t frame = 1;
     Kind kind = Kind::Input;
-    double seconds = 0.0;          ///< FrameTime: the real time of this frame and later ones
-    engine::InputEvent input;      ///< Input
-    bool flag = false;             ///< Focus: lost; Ad: completed
-    glm::ivec2 size{0};            ///< Screen
-    std::string command;           ///< Command: a script line run before the frame
+    double seconds = 0.0;      ///< FrameTime: the real time of this frame and later ones
+    engine::InputEvent input;  ///< Input
+    bool flag = false;         ///< Focus: lost; Ad: completed
+    glm::ivec2 size{0};        ///< Screen
+    std::string command;       ///< Command: a script line run before the frame
   };
 
   // What the run started from.

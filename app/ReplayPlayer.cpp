@@ -22,8 +22,8 @@ bool ReplayPlayer::Step() {
     std::string problem;
     // A command may run this frame itself (scene), through this same Step.
     if (!runner_.ExecuteText(command, *this, problem)) {
-      error_ = "the replay went another way at frame " + std::to_string(next) + ": \"" +
-               command + "\" failed: " + problem;
+      error_ = "the replay went another way at frame " + std::to_string(next) + ": \"" + command +
+               "\" failed: " + problem;
       return false;
     }
   }

@@ -6,8 +6,7 @@
 
 namespace app {
 
-ReplayRecorder::ReplayRecorder(engine::Runtime& runtime, const VirtualTime& clock,
-                               ReplayFile start)
+ReplayRecorder::ReplayRecorder(engine::Runtime& runtime, const VirtualTime& clock, ReplayFile start)
     : runtime_(runtime), clock_(clock), file_(std::move(start)), screen_(file_.screen) {
   // An answer, from the script or the overlay, is delivered at an input step: it is
   // recorded at that frame and given again at the same frame's input step.
@@ -86,8 +85,8 @@ void ReplayRecorder::Poll(engine::InputState& state, std::vector<bool>& focusCha
   }
 }
 
-bool ReplayRecorder::Write(const std::filesystem::path& file,
-                           const std::vector<std::string>& dumps, std::string& error) {
+bool ReplayRecorder::Write(const std::filesystem::path& file, const std::vector<std::string>& dumps,
+                           std::string& error) {
   file_.dumps = dumps;
   file_.endFrame = runtime_.time().frameCount;
   return file_.Write(file, error);

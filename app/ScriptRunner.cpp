@@ -299,8 +299,8 @@ bool ScriptRunner::CheckField(const std::vector<std::string>& words, size_t at, 
   return true;
 }
 
-bool ScriptRunner::Until(const std::vector<std::string>& w, size_t conditionStart, FrameStepper& stepper,
-                         std::string& error) {
+bool ScriptRunner::Until(const std::vector<std::string>& w, size_t conditionStart,
+                         FrameStepper& stepper, std::string& error) {
   double within = kDefaultWithinSeconds;
   long maxFrames = 0;
   if (w.size() >= 2 && w[w.size() - 2] == "within") {
@@ -434,8 +434,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
       // Answers reach a recording as the advertising events they cause.
       {"ad", "ad complete|skip", 1, &ScriptRunner::Provided},
       {"ads", "ads ready|never|skip|simulated|RATE", 1, &ScriptRunner::Provided, true},
-      {"clock", "clock +3m | clock +6h | clock 2026-12-24T08:00:00", 2, &ScriptRunner::Clock,
-       true},
+      {"clock", "clock +3m | clock +6h | clock 2026-12-24T08:00:00", 2, &ScriptRunner::Clock, true},
       {"scene", "scene NAME", 2, &ScriptRunner::LoadSceneCommand, true},
       {"set", "set FIELD-PATH VALUE", 3, &ScriptRunner::Set, true},
       {"call", "call OBJECT.Component.Method [ARG]", 2, &ScriptRunner::CallMethod, true},
@@ -479,8 +478,7 @@ bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::s
   return (this->*command->run)(Args{line.words, stepper, error});
 }
 
-bool ScriptRunner::ExecuteText(const std::string& text, FrameStepper& stepper,
-                               std::string& error) {
+bool ScriptRunner::ExecuteText(const std::string& text, FrameStepper& stepper, std::string& error) {
   std::string splitError;
   auto words = SplitWords(text, splitError);
   if (!splitError.empty() || words.empty()) {
@@ -494,7 +492,8 @@ bool ScriptRunner::Keys(const Args& c, size_t from, std::vector<engine::Key>& ou
   for (size_t i = from; i < c.w.size(); ++i) {
     auto key = engine::KeyFromName(c.w[i]);
     if (!key) {
-      c.error = "unknown key \"" + c.w[i] + "\" (Left, Right, Up, Down, Space, Return, Escape, A..Z)";
+      c.error =
+          "unknown key \"" + c.w[i] + "\" (Left, Right, Up, Down, Space, Return, Escape, A..Z)";
       return false;
     }
     out.push_back(*key);

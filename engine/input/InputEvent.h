@@ -27,9 +27,9 @@ struct InputEvent {
   };
 
   Kind kind = Kind::KeyDown;
-  Key key = Key::None;          ///< keys
-  int touch = 0;                ///< touches: the finger's id
-  glm::vec2 position{0.0f};     ///< pointer moves and touches, pixels
+  Key key = Key::None;       ///< keys
+  int touch = 0;             ///< touches: the finger's id
+  glm::vec2 position{0.0f};  ///< pointer moves and touches, pixels
 
   /// Feeds the event to `state` as the call it records would.
   void ApplyTo(InputState& state) const;
