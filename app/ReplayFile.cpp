@@ -84,6 +84,43 @@ bool ScreenSize(std::string_view rest, glm::ivec2& size) {
          size.y <= 16384;
 }
 
+/// An entry after its frame number: "dt 0.0166", "input key-down Left"...; the problem,
+/// empty when it reads.
+std::string ReadEntry(std::string_view rest, ReplayFile::Entry& e) {
+  using Kind = ReplayFile::Entry::Kind;
+  const std::string kind(Word(rest));
+  if (kind == "dt") {
+    e.kind = Kind::FrameTime;
+    if (!Number(rest, e.seconds) || !(e.seconds >= 0.0 && e.seconds <= 10.0))
+      return "dt takes a frame time in seconds, from 0 to 10";
+  } else if (kind == "input") {
+    e.kind = Kind::Input;
+    std::string problem;
+    const auto event = engine::InputEvent::FromText(rest, problem);
+    if (!event) return problem;
+    e.input = *event;
+  } else if (kind == "focus") {
+    e.kind = Kind::Focus;
+    if (rest != "lost" && rest != "gained") return "focus takes lost or gained";
+    e.flag = rest == "lost";
+  } else if (kind == "screen") {
+    e.kind = Kind::Screen;
+    if (!ScreenSize(rest, e.size)) return "screen takes a width and a height in pixels";
+  } else if (kind == "ad") {
+    e.kind = Kind::Ad;
+    if (rest != "complete" && rest != "skip") return "ad takes complete or skip";
+    e.flag = rest == "complete";
+  } else if (kind == "command") {
+    e.kind = Kind::Command;
+    const auto command = JsonText(rest);
+    if (!command) return "command takes a script line in double quotes";
+    e.command = *command;
+  } else {
+    return "unknown entry \"" + kind + "\"";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ReplayFile::ToText() const {
@@ -120,8 +157,8 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, std::st
     return false;
   }
   number = 1;
+  clockTicks = -1;  // none read yet
   bool ended = false;
-  bool hasClock = false;
   bool hasTime = false;
   while (std::getline(in, line)) {
     ++number;
@@ -129,90 +166,73 @@ bool ReplayFile::Parse(const std::string& text, const std::string& name, std::st
     if (ended) return fail("nothing may follow the \"end\" line");
     std::string_view rest(line);
     const std::string word(Word(rest));
-    if (word == "seed") {
-      if (!Number(rest, seed)) return fail("seed takes a whole number");
-    } else if (word == "scene" || word == "ads" || word == "connectivity-url" ||
-               word == "connectivity-marker" || word == "prefs" || word == "dump") {
-      if (word == "prefs" && rest == "none") {
-        prefs.reset();
-        continue;
-      }
-      const auto value = JsonText(rest);
-      if (!value) return fail(word + " takes a text in double quotes");
-      if (word == "scene") scene = *value;
-      if (word == "ads") ads = *value;
-      if (word == "connectivity-url") connectivityUrl = *value;
-      if (word == "connectivity-marker") connectivityMarker = *value;
-      if (word == "prefs") prefs = *value;
-      if (word == "dump") dumps.push_back(*value);
-    } else if (word == "ad-load") {
-      double seconds = 0;
-      if (!Number(rest, seconds) || !(seconds >= 0.0 && seconds <= 600.0))
-        return fail("ad-load takes seconds from 0 to 600");
-      adLoadSeconds = static_cast<float>(seconds);
-    } else if (word == "ad-overlay") {
-      if (rest != "on" && rest != "off") return fail("ad-overlay takes on or off");
-      adOverlay = rest == "on";
-    } else if (word == "screen") {
-      if (!ScreenSize(rest, screen)) return fail("screen takes a width and a height in pixels");
-    } else if (word == "clock") {
-      const auto ticks = Word(rest);
-      if (!Number(ticks, clockTicks) || clockTicks < 0 || clockTicks > engine::DateTime::kMaxTicks)
-        return fail("clock takes the start time in 100-nanosecond ticks");
-      hasClock = true;
-    } else if (word == "end") {
+    if (auto problem = ReadSetting(word, rest)) {
+      if (!problem->empty()) return fail(*problem);
+      continue;
+    }
+    if (word == "end") {
       if (!Number(rest, endFrame)) return fail("end takes the last frame's number");
       if (!entries.empty() && entries.back().frame > endFrame + 1)
         return fail("the run ends before its last entry");
       ended = true;
-    } else {
-      Entry e;
-      if (!Number(word, e.frame) || e.frame == 0)
-        return fail("unknown line \"" + word + "\" (expected a frame number or a setting)");
-      if (!entries.empty() && e.frame < entries.back().frame)
-        return fail("frame " + std::to_string(e.frame) + " comes after frame " +
-                    std::to_string(entries.back().frame));
-      const std::string kind(Word(rest));
-      if (kind == "dt") {
-        e.kind = Entry::Kind::FrameTime;
-        if (!Number(rest, e.seconds) || !(e.seconds >= 0.0 && e.seconds <= 10.0))
-          return fail("dt takes a frame time in seconds, from 0 to 10");
-      } else if (kind == "input") {
-        e.kind = Entry::Kind::Input;
-        std::string problem;
-        const auto event = engine::InputEvent::FromText(rest, problem);
-        if (!event) return fail(problem);
-        e.input = *event;
-      } else if (kind == "focus") {
-        e.kind = Entry::Kind::Focus;
-        if (rest != "lost" && rest != "gained") return fail("focus takes lost or gained");
-        e.flag = rest == "lost";
-      } else if (kind == "screen") {
-        e.kind = Entry::Kind::Screen;
-        if (!ScreenSize(rest, e.size)) return fail("screen takes a width and a height in pixels");
-      } else if (kind == "ad") {
-        e.kind = Entry::Kind::Ad;
-        if (rest != "complete" && rest != "skip") return fail("ad takes complete or skip");
-        e.flag = rest == "complete";
-      } else if (kind == "command") {
-        e.kind = Entry::Kind::Command;
-        const auto command = JsonText(rest);
-        if (!command) return fail("command takes a script line in double quotes");
-        e.command = *command;
-      } else {
-        return fail("unknown entry \"" + kind + "\"");
-      }
-      if (!hasTime && (e.kind == Entry::Kind::FrameTime ? e.frame != 1 : e.frame > 1))
-        return fail("the first frame has no frame time (dt)");
-      hasTime = hasTime || e.kind == Entry::Kind::FrameTime;
-      entries.push_back(std::move(e));
+      continue;
     }
+    Entry e;
+    if (!Number(word, e.frame) || e.frame == 0)
+      return fail("unknown line \"" + word + "\" (expected a frame number or a setting)");
+    if (!entries.empty() && e.frame < entries.back().frame)
+      return fail("frame " + std::to_string(e.frame) + " comes after frame " +
+                  std::to_string(entries.back().frame));
+    if (const auto problem = ReadEntry(rest, e); !problem.empty()) return fail(problem);
+    if (!hasTime && (e.kind == Entry::Kind::FrameTime ? e.frame != 1 : e.frame > 1))
+      return fail("the first frame has no frame time (dt)");
+    hasTime = hasTime || e.kind == Entry::Kind::FrameTime;
+    entries.push_back(std::move(e));
   }
-  if (!hasClock) return fail("the replay has no start time (clock)");
+  if (clockTicks < 0) return fail("the replay has no start time (clock)");
   if (!ended) return fail("the replay is cut short: there is no \"end\" line");
   if (endFrame > 0 && !hasTime) return fail("the first frame has no frame time (dt)");
   if (scene.empty()) return fail("the replay names no first scene");
   return true;
+}
+
+std::optional<std::string> ReplayFile::ReadSetting(const std::string& word, std::string_view rest) {
+  if (word == "seed") {
+    if (!Number(rest, seed)) return "seed takes a whole number";
+  } else if (word == "scene" || word == "ads" || word == "connectivity-url" ||
+             word == "connectivity-marker" || word == "prefs" || word == "dump") {
+    if (word == "prefs" && rest == "none") {
+      prefs.reset();
+      return "";
+    }
+    const auto value = JsonText(rest);
+    if (!value) return word + " takes a text in double quotes";
+    if (word == "scene") scene = *value;
+    if (word == "ads") ads = *value;
+    if (word == "connectivity-url") connectivityUrl = *value;
+    if (word == "connectivity-marker") connectivityMarker = *value;
+    if (word == "prefs") prefs = *value;
+    if (word == "dump") dumps.push_back(*value);
+  } else if (word == "ad-load") {
+    double seconds = 0;
+    if (!Number(rest, seconds) || !(seconds >= 0.0 && seconds <= 600.0))
+      return "ad-load takes seconds from 0 to 600";
+    adLoadSeconds = static_cast<float>(seconds);
+  } else if (word == "ad-overlay") {
+    if (rest != "on" && rest != "off") return "ad-overlay takes on or off";
+    adOverlay = rest == "on";
+  } else if (word == "screen") {
+    if (!ScreenSize(rest, screen)) return "screen takes a width and a height in pixels";
+  } else if (word == "clock") {
+    const auto ticks = Word(rest);
+    if (!Number(ticks, clockTicks) || clockTicks < 0 || clockTicks > engine::DateTime::kMaxTicks) {
+      clockTicks = -1;
+      return "clock takes the start time in 100-nanosecond ticks";
+    }
+  } else {
+    return std::nullopt;
+  }
+  return "";
 }
 
 bool ReplayFile::Write(const std::filesystem::path& file, std::string& error) const {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -52,6 +53,11 @@ class ReplayFile {
 
   bool Write(const std::filesystem::path& file, std::string& error) const;
   bool Read(const std::filesystem::path& file, std::string& error);
+
+ private:
+  /// A setting line ("seed 42"): nullopt when `word` names none, else the problem (empty
+  /// when it reads).
+  std::optional<std::string> ReadSetting(const std::string& word, std::string_view rest);
 };
 
 }  // namespace app
