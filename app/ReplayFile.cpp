@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ScriptRunner.h"
 #include "engine/core/DateTime.h"
 
 namespace app {
@@ -114,6 +115,10 @@ std::string ReadEntry(std::string_view rest, ReplayFile::Entry& e) {
     e.kind = Kind::Command;
     const auto command = JsonText(rest);
     if (!command) return "command takes a script line in double quotes";
+    // Only what a recording keeps: a replay runs no waits, checks or files of its own.
+    const std::string name = command->substr(0, command->find(' '));
+    if (!ScriptRunner::ChangesWorld(name))
+      return "\"" + name + "\" is not a command a replay repeats";
     e.command = *command;
   } else {
     return "unknown entry \"" + kind + "\"";

@@ -458,6 +458,11 @@ const ScriptRunner::Command* ScriptRunner::FindCommand(std::string_view name) {
   return nullptr;
 }
 
+bool ScriptRunner::ChangesWorld(std::string_view name) {
+  const Command* command = FindCommand(name);
+  return command && command->changesWorld;
+}
+
 std::vector<std::string> ScriptRunner::CommandNames() {
   std::vector<std::string> names;
   for (const auto& command : Commands()) names.emplace_back(command.name);

@@ -50,6 +50,8 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
   }
   /// The names of every command, in the order the documentation lists them.
   static std::vector<std::string> CommandNames();
+  /// Whether `name` is a command the world listener hears of (what a replay may repeat).
+  static bool ChangesWorld(std::string_view name);
   /// Called at the input step of every frame the script runs (before the game sees it).
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 

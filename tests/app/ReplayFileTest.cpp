@@ -83,6 +83,8 @@ TEST(ReplayFileTest, DamagedAndForeignTextsAreRefusedSayingWhere) {
       {replaced("3 dt 0.0213", "3 dt -1"), "dt takes a frame time"},
       {replaced("3 input touch-move 1 0.1", "3 input touch-move 1 inf"), "finite numbers"},
       {replaced("5 command \"click", "5 command click"), "command takes a script line"},
+      {replaced("5 command \"click \\\"Play Again\\\"\"", "5 command \"screenshot /tmp/x.png\""),
+       "\"screenshot\" is not a command a replay repeats"},
       {replaced("end 9", "end 2"), "the run ends before its last entry"},
       {replaced("end 9", "end 9\n9 focus lost"), "nothing may follow the \"end\" line"},
       {replaced("clock 639", "clock -639"), "clock takes the start time"},
