@@ -63,3 +63,5 @@ kestrel_run(2 --headless --replay ${WORK_DIR}/missing.replay --data-dir ${WORK_D
 expect_contains("${RUN_ERR}" "cannot read the replay")
 kestrel_run(2 --headless --replay ${WORK_DIR}/run.replay)
 expect_contains("${RUN_ERR}" "--data-dir")
+kestrel_run(2 --headless --replay ${WORK_DIR}/run.replay --seed 3 --data-dir ${WORK_DIR}/bad)
+expect_contains("${RUN_ERR}" "--seed cannot be given with it")
