@@ -25,17 +25,20 @@ bool IsElementPick(const std::string& part) {
   return ElementIndex(part) >= 0;
 }
 
-nlohmann::json Vec(const glm::vec3& v) {
-  return nlohmann::json::array({v.x, v.y, v.z});
+/// The description a path member names: exactly, or with its first letter raised
+/// (`transform` is the object's Transform description); nullptr when none.
+const engine::TypeInfo* DescriptionNamed(const std::string& member) {
+  const auto& registry = engine::TypeRegistry::Instance();
+  if (const auto* type = registry.Find(member)) return type;
+  if (member.empty() || member[0] < 'a' || member[0] > 'z') return nullptr;
+  std::string raised = member;
+  raised[0] = static_cast<char>(raised[0] - 'a' + 'A');
+  return registry.Find(raised);
 }
 
-bool ToVec(const nlohmann::json& j, glm::vec3& out) {
-  if (!j.is_array() || j.size() != 3) return false;
-  for (size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number() || ValueText::BeyondFloat(j[i])) return false;
-    out[static_cast<int>(i)] = j[i].get<float>();
-  }
-  return true;
+bool IsObjectField(const std::string& member) {
+  const auto* object = engine::TypeRegistry::Instance().Find("Object");
+  return object && object->FindField(member) && !engine::TypeRegistry::Instance().Find(member);
 }
 
 }  // namespace
@@ -58,7 +61,8 @@ std::shared_ptr<engine::Object> ScriptRefResolver::Resolve(const nlohmann::json&
 bool FieldPath::Parse(std::string_view text, std::string& error) {
   text_ = std::string(text);
   object_.clear();
-  members_.clear();
+  type_.clear();
+  field_.clear();
   elements_.clear();
   std::string_view rest = text;
   if (!rest.empty() && rest.front() == '"') {
@@ -87,15 +91,21 @@ bool FieldPath::Parse(std::string_view text, std::string& error) {
         "expected OBJECT.Component.field, OBJECT.transform.position or OBJECT.active, got " + text_;
     return false;
   }
-  const size_t memberCount = (parts[0] == "active" || parts[0] == "activeInHierarchy" ||
-                              parts[0] == "name" || parts[0] == "tag")
-                                 ? 1
-                                 : 2;
+  // OBJECT.field is a field of the object's own description; OBJECT.Type.field any other.
+  const bool objectField = IsObjectField(parts[0]);
+  const size_t memberCount = objectField ? 1 : 2;
   if (parts.size() < memberCount) {
     error = "\"" + text_ + "\" names no field (expected " + parts[0] + ".<field>)";
     return false;
   }
-  members_.assign(parts.begin(), parts.begin() + static_cast<long>(memberCount));
+  if (objectField) {
+    type_ = "Object";
+    field_ = parts[0];
+  } else {
+    const engine::TypeInfo* type = DescriptionNamed(parts[0]);
+    type_ = type ? type->name : parts[0];
+    field_ = parts[1];
+  }
   for (size_t i = memberCount; i < parts.size(); ++i) {
     if (!IsElementPick(parts[i])) {
       error = "\"" + parts[i] + "\" in " + text_ + " is not x, y, z, w or an index";
@@ -110,127 +120,42 @@ engine::Object* FieldPath::FindObject(engine::Runtime& runtime, std::string& err
   return ObjectSelector::Find(runtime, object_, error);
 }
 
-bool FieldPath::ReadWhole(engine::Runtime&, engine::Object& object, nlohmann::json& out,
-                          std::string& error) const {
-  const std::string& first = members_[0];
-  if (first == "active") {
-    out = object.activeSelf();
-    return true;
+const engine::FieldInfo* FieldPath::FindField(engine::Object& object,
+                                              std::optional<engine::Subject>& subject,
+                                              std::string& error) const {
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(type_);
+  if (type && type->on) subject = type->on(object);
+  if (!subject) {
+    error = "\"" + object.name() + "\" has no component " + type_;
+    return nullptr;
   }
-  if (first == "activeInHierarchy") {
-    out = object.activeInHierarchy();
-    return true;
-  }
-  if (first == "name") {
-    out = object.name();
-    return true;
-  }
-  if (first == "tag") {
-    out = object.tag();
-    return true;
-  }
-  const std::string& second = members_[1];
-  if (first == "transform") {
-    const auto& t = object.transform();
-    if (second == "position")
-      out = Vec(t.position());
-    else if (second == "localPosition")
-      out = Vec(t.localPosition());
-    else if (second == "eulerAngles")
-      out = Vec(t.eulerAngles());
-    else if (second == "localEulerAngles")
-      out = Vec(t.localEulerAngles());
-    else if (second == "localScale")
-      out = Vec(t.localScale());
-    else {
-      error = "transform has no \"" + second +
-              "\" (position, localPosition, eulerAngles, localEulerAngles, localScale)";
-      return false;
-    }
-    return true;
-  }
-  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(first);
-  engine::Component* component = type ? object.GetComponent(*type) : nullptr;
-  if (!component) {
-    error = "\"" + object.name() + "\" has no component " + first;
-    return false;
-  }
-  const engine::FieldInfo* field = type->FindField(second);
-  if (!field) {
-    error = first + " has no field \"" + second + "\"";
-    return false;
-  }
-  out = field->read(*component);
+  const engine::FieldInfo* field = type->FindField(field_);
+  if (!field) error = type_ + " has no field \"" + field_ + "\"";
+  return field;
+}
+
+bool FieldPath::ReadWhole(engine::Object& object, nlohmann::json& out, std::string& error) const {
+  std::optional<engine::Subject> subject;
+  const engine::FieldInfo* field = FindField(object, subject, error);
+  if (!field) return false;
+  out = field->read(*subject);
   return true;
 }
 
 bool FieldPath::WriteWhole(engine::Runtime& runtime, engine::Object& object,
                            const nlohmann::json& value, std::string& error) const {
-  const std::string& first = members_[0];
-  if (first == "active") {
-    if (!value.is_boolean()) {
-      error = "active takes true or false";
-      return false;
-    }
-    object.SetActive(value.get<bool>());
-    return true;
-  }
-  if (first == "activeInHierarchy" || first == "name" || first == "tag") {
-    if (first == "name" && value.is_string()) {
-      object.SetName(value.get<std::string>());
-      return true;
-    }
-    if (first == "tag" && value.is_string()) {
-      object.SetTag(value.get<std::string>());
-      return true;
-    }
-    error = first + " cannot be set this way";
-    return false;
-  }
-  const std::string& second = members_[1];
-  if (first == "transform") {
-    glm::vec3 v{};
-    if (!ToVec(value, v)) {
-      error = "transform values are three numbers, e.g. 0 1 2";
-      return false;
-    }
-    auto& t = object.transform();
-    if (second == "position")
-      t.SetPosition(v);
-    else if (second == "localPosition")
-      t.SetLocalPosition(v);
-    else if (second == "eulerAngles")
-      t.SetEulerAngles(v);
-    else if (second == "localEulerAngles")
-      t.SetLocalEulerAngles(v);
-    else if (second == "localScale")
-      t.SetLocalScale(v);
-    else {
-      error = "transform has no \"" + second + "\"";
-      return false;
-    }
-    return true;
-  }
-  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(first);
-  engine::Component* component = type ? object.GetComponent(*type) : nullptr;
-  if (!component) {
-    error = "\"" + object.name() + "\" has no component " + first;
-    return false;
-  }
-  const engine::FieldInfo* field = type->FindField(second);
-  if (!field) {
-    error = first + " has no field \"" + second + "\"";
-    return false;
-  }
+  std::optional<engine::Subject> subject;
+  const engine::FieldInfo* field = FindField(object, subject, error);
+  if (!field) return false;
   ScriptRefResolver resolver(runtime);
-  error = field->write(*component, value, resolver);
+  error = field->write(*subject, value, resolver);
   if (!error.empty()) error = text_ + ": " + error;
   return error.empty();
 }
 
 bool FieldPath::Read(engine::Runtime& runtime, nlohmann::json& out, std::string& error) const {
   engine::Object* object = FindObject(runtime, error);
-  if (!object || !ReadWhole(runtime, *object, out, error)) return false;
+  if (!object || !ReadWhole(*object, out, error)) return false;
   for (const auto& pick : elements_) {
     const int index = ElementIndex(pick);
     if (!out.is_array() || index >= static_cast<int>(out.size())) {
@@ -255,7 +180,7 @@ bool FieldPath::Write(engine::Runtime& runtime, const nlohmann::json& value,
   if (elements_.empty()) return WriteWhole(runtime, *object, value, error);
   // One element: read the whole value, change the element, write it back.
   nlohmann::json whole;
-  if (!ReadWhole(runtime, *object, whole, error)) return false;
+  if (!ReadWhole(*object, whole, error)) return false;
   nlohmann::json* at = &whole;
   for (const auto& pick : elements_) {
     const int index = ElementIndex(pick);

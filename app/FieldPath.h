@@ -1,13 +1,15 @@
 #pragma once
 // Names a value of the running game the way scripts write it:
 //   OBJECT.Component.field      herolevel1.PlayerController.desiredLane
-//   OBJECT.transform.position   (also localPosition, eulerAngles, localEulerAngles, localScale)
-//   OBJECT.active               the object's own shown flag (activeInHierarchy: shown in the scene)
+//   OBJECT.transform.position   the Transform description (a type name may start in lower case)
+//   OBJECT.active               a field of the Object description (also activeInHierarchy,
+//                               name, tag)
 // OBJECT is an object's name (the first found, hidden ones included), a slash path from a
 // root object ("Canvas/LosePanel"), `@Type` (the first object carrying that component), or
 // a name or path in double quotes when it holds dots or spaces.
 // A trailing .x/.y/.z/.w or .N picks one element of a vector or list.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,14 +36,17 @@ class FieldPath {
 
  private:
   engine::Object* FindObject(engine::Runtime& runtime, std::string& error) const;
-  bool ReadWhole(engine::Runtime& runtime, engine::Object& object, nlohmann::json& out,
-                 std::string& error) const;
+  const engine::FieldInfo* FindField(engine::Object& object,
+                                     std::optional<engine::Subject>& subject,
+                                     std::string& error) const;
+  bool ReadWhole(engine::Object& object, nlohmann::json& out, std::string& error) const;
   bool WriteWhole(engine::Runtime& runtime, engine::Object& object, const nlohmann::json& value,
                   std::string& error) const;
 
   std::string text_;
   std::string object_;
-  std::vector<std::string> members_;  // after the object: "transform","position" / "Type","field"
+  std::string type_;  // the description: a component type, "Object" or "Transform"
+  std::string field_;
   std::vector<std::string> elements_;  // trailing element picks
 };
 

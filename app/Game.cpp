@@ -4,11 +4,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
+#include <sstream>
 
 #include "app/Autopilot.h"
 #include "app/ConsoleLog.h"
 #include "app/FieldPath.h"
 #include "app/HeadlessStepper.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceSetup.h"
 #include "app/VirtualTime.h"
@@ -50,6 +55,7 @@ class Game::SignalStopStepper : public FrameStepper {
  public:
   explicit SignalStopStepper(FrameStepper& inner) : inner_(inner) {}
   bool Step() override { return stopSignal == 0 && inner_.Step(); }
+  bool StepWith(double seconds) override { return stopSignal == 0 && inner_.StepWith(seconds); }
   double dt() const override { return inner_.dt(); }
   bool Screenshot(const std::filesystem::path& file, std::string& error) override {
     return inner_.Screenshot(file, error);
@@ -63,7 +69,7 @@ Game::Game(const Options& options) : options_(options) {}
 Game::~Game() = default;
 
 int Game::Run() {
-  if (options_.headless && options_.script.empty() && !options_.frames) {
+  if (options_.headless && options_.script.empty() && !options_.frames && options_.replay.empty()) {
     std::cerr << "kestrel: --headless needs --script FILE or --frames N (there is no player to "
                  "wait for)\n";
     return 2;
@@ -83,11 +89,25 @@ int Game::Run() {
     std::cerr << "kestrel: " << error << '\n';
     return 2;
   }
+  if (!options_.replay.empty() && !PrepareReplay(dataDir, error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    return 2;
+  }
+  std::optional<std::string> prefsText;
+  if (!options_.record.empty()) {
+    if (!options_.seed) options_.seed = std::random_device{}();  // a replay needs the seed
+    if (std::ifstream in(dataDir / "prefs.json", std::ios::binary); in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      prefsText = text.str();
+    }
+  }
   ConsoleLog log(!options_.quiet, dataDir / "kestrel.log");
   if (!Setup(error)) {
     std::cerr << "kestrel: " << error << '\n';
     return 2;
   }
+  if (replay_) runtime_->SetScreenSize(replay_->screen);
   runner_ = std::make_unique<ScriptRunner>(*runtime_, virtualTime_.get());
   SetUpServices(*runtime_, options_, *runner_, !options_.headless);
   if (!options_.wavOutput.empty() && !runtime_->GetSystem<engine::AudioSystem>().capturing()) {
@@ -100,6 +120,7 @@ int Game::Run() {
                       [this](const std::vector<std::string>& args, std::string& error) {
                         return autopilot_->Command(args, error);
                       });
+  if (!options_.record.empty()) StartRecording(prefsText);
   if (!LoadFirstScene(error)) {
     std::cerr << "kestrel: " << error << '\n';
     return 3;
@@ -125,14 +146,19 @@ bool Game::Setup(std::string& error) {
     error = "cannot make the data folder " + config.dataDir.string() + ": " + ec.message();
     return false;
   }
-  config.deterministicLoads = options_.headless;
+  // A recorded run must load at the same frames when it is played again.
+  config.deterministicLoads =
+      options_.headless || !options_.record.empty() || !options_.replay.empty();
   runtime_ = std::make_unique<engine::Runtime>(config);
 
   if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
 
-  // Headless and scripted runs always keep a virtual wall clock, so a script can move it.
-  if (options_.headless || !options_.script.empty() || !options_.clock.empty()) {
-    engine::DateTime start = engine::SystemClock().Now();
+  // Headless, scripted and recorded runs keep a virtual wall clock: a script can move it,
+  // and a replay sees the same times.
+  if (options_.headless || !options_.script.empty() || !options_.clock.empty() ||
+      !options_.record.empty() || replay_) {
+    engine::DateTime start =
+        replay_ ? engine::DateTime::FromTicks(replay_->clockTicks) : engine::SystemClock().Now();
     if (!options_.clock.empty()) {
       auto parsed = engine::DateTime::ParseIsoLocal(options_.clock);
       if (!parsed) {
@@ -186,21 +212,24 @@ int Game::RunHeadless() {
   SignalStopStepper stepper(frames);
   CatchStopSignals();
   ScriptRunner& runner = *runner_;
-  autopilot_->SetSource(&runner);
-  runtime_->SetInputSource(autopilot_.get());
   int code = 0;
   std::string error;
-  if (!options_.script.empty()) {
-    if (!runner.Load(options_.script, error)) {
-      std::cerr << "kestrel: " << error << '\n';
-      return 2;
-    }
-    if (!runner.Run(stepper, error) && stopSignal == 0) {
-      std::cerr << "kestrel: " << error << '\n';
-      code = 1;
-    }
+  if (replay_) {
+    code = PlayReplay(stepper);
   } else {
-    while (stepper.Step()) {
+    ConnectInput(&runner);
+    if (!options_.script.empty()) {
+      if (!runner.Load(options_.script, error)) {
+        std::cerr << "kestrel: " << error << '\n';
+        return 2;
+      }
+      if (!runner.Run(stepper, error) && stopSignal == 0) {
+        std::cerr << "kestrel: " << error << '\n';
+        code = 1;
+      }
+    } else {
+      while (stepper.Step()) {
+      }
     }
   }
   const int signal = stopSignal;
@@ -209,15 +238,93 @@ int Game::RunHeadless() {
               << "; writing the saved data before leaving\n";
     code = 128 + signal;
   }
-  if (!WriteDump(runner.dumpPaths(), error)) {
-    std::cerr << "kestrel: " << error << '\n';
-    if (code == 0) code = 1;
-  }
+  code = WriteOutputs(replay_ ? replay_->dumps : runner.dumpPaths(), code);
   runtime_->SetInputSource(nullptr);
   code = Finish(code);  // a signal that comes while the store is written is only noted
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   return code;
+}
+
+void Game::ConnectInput(engine::InputSource* source) {
+  autopilot_->SetSource(source);
+  if (recorder_) {
+    recorder_->SetSource(autopilot_.get());
+    runtime_->SetInputSource(recorder_.get());
+  } else {
+    runtime_->SetInputSource(autopilot_.get());
+  }
+}
+
+int Game::PlayReplay(FrameStepper& frames) {
+  ReplayPlayer player(*runtime_, *replay_, *runner_, frames);
+  runtime_->SetInputSource(&player);
+  while (player.Step()) {
+  }
+  runtime_->SetInputSource(nullptr);
+  if (player.error().empty()) return 0;
+  std::cerr << "kestrel: " << options_.replay.string() << ": " << player.error() << '\n';
+  return 1;
+}
+
+int Game::WriteOutputs(const std::vector<std::string>& paths, int code) {
+  std::string error;
+  if (!WriteDump(paths, error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    if (code == 0) code = 1;
+  }
+  if (recorder_ && !recorder_->Write(options_.record, paths, error)) {
+    std::cerr << "kestrel: " << error << '\n';
+    if (code == 0) code = 1;
+  }
+  return code;
+}
+
+bool Game::PrepareReplay(const std::filesystem::path& dataDir, std::string& error) {
+  replay_ = std::make_unique<ReplayFile>();
+  if (!replay_->Read(options_.replay, error)) return false;
+  options_.scene = replay_->scene;
+  options_.seed = replay_->seed;
+  options_.ads = replay_->ads;
+  options_.adLoadSeconds = replay_->adLoadSeconds;
+  options_.connectivityUrl = replay_->connectivityUrl;
+  options_.connectivityMarker = replay_->connectivityMarker;
+  options_.adOverlay = replay_->adOverlay;
+  // The run starts from the saved data it started from, the data folder's own put aside.
+  const auto file = dataDir / "prefs.json";
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (!replay_->prefs) return true;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << *replay_->prefs;
+  out.close();
+  if (!out) {
+    error = "cannot write the replay's saved data to " + file.string();
+    return false;
+  }
+  return true;
+}
+
+void Game::StartRecording(const std::optional<std::string>& prefsText) {
+  ReplayFile start;
+  start.seed = options_.seed.value_or(0);
+  start.scene = runtime_->sceneList().NameAt(0) && options_.scene.empty()
+                    ? *runtime_->sceneList().NameAt(0)
+                    : options_.scene;
+  start.ads = options_.ads;
+  start.adLoadSeconds = options_.adLoadSeconds;
+  start.connectivityUrl = options_.connectivityUrl;
+  start.connectivityMarker = options_.connectivityMarker;
+  start.adOverlay = options_.adOverlay.value_or(!options_.headless);
+  start.screen = runtime_->screenSize();
+  start.clockTicks = virtualClock_ ? virtualClock_->Now().Ticks() : 0;
+  start.prefs = prefsText;
+  recorder_ = std::make_unique<ReplayRecorder>(*runtime_, *virtualTime_, std::move(start));
+  runner_->SetWorldListener([this](const ScriptLine& line) {
+    std::string text;
+    for (const auto& word : line.words) text += (text.empty() ? "" : " ") + word;
+    recorder_->RecordCommand(text);
+  });
 }
 
 int Game::Finish(int code) {
@@ -245,18 +352,19 @@ int Game::RunWindowed() {
     return 2;
   }
   int code = 0;
-  if (!options_.script.empty()) {
+  if (replay_) {
+    driver.SetScripted(true);  // the recorded frame times and inputs, not the window's
+    code = PlayReplay(driver);
+  } else if (!options_.script.empty()) {
     // The script drives the frames at the fixed step, as headless: the same run, visible.
     driver.SetScripted(true);
-    autopilot_->SetSource(&runner);
-    runtime_->SetInputSource(autopilot_.get());
+    ConnectInput(&runner);
     if (!runner.Run(driver, error)) {
       std::cerr << "kestrel: " << error << '\n';
       code = 1;
     }
   } else {
-    autopilot_->SetSource(&driver.input());
-    runtime_->SetInputSource(autopilot_.get());
+    ConnectInput(&driver.input());
     while (driver.Step()) {
     }
   }
@@ -264,10 +372,7 @@ int Game::RunWindowed() {
     std::cerr << "kestrel: " << error << '\n';
     if (code == 0) code = 1;
   }
-  if (!WriteDump(runner.dumpPaths(), error)) {
-    std::cerr << "kestrel: " << error << '\n';
-    if (code == 0) code = 1;
-  }
+  code = WriteOutputs(replay_ ? replay_->dumps : runner.dumpPaths(), code);
   runtime_->SetInputSource(nullptr);
   code = Finish(code);  // overlays let their GPU resources go while the context lives
   driver.Close();

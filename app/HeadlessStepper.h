@@ -14,10 +14,11 @@ class HeadlessStepper : public FrameStepper {
                   std::optional<uint64_t> maxFrames)
       : runtime_(runtime), clock_(clock), dt_(dt), maxFrames_(maxFrames) {}
 
-  bool Step() override {
+  bool Step() override { return StepWith(dt_); }
+  bool StepWith(double seconds) override {
     if (maxFrames_ && frames_ >= *maxFrames_) return false;
-    if (clock_) clock_->Follow(dt_);
-    runtime_.Frame(static_cast<float>(dt_));
+    if (clock_) clock_->Follow(seconds);
+    runtime_.Frame(static_cast<float>(seconds));
     ++frames_;
     return true;
   }

@@ -21,7 +21,7 @@ engine::Object* ObjectSelector::Find(engine::Runtime& runtime, std::string_view 
   }
   engine::Object* found = nullptr;
   runtime.ForEachObject([&](engine::Object& o) {
-    if (!found && o.GetComponent(*type)) found = &o;
+    if (!found && type->on && type->on(o)) found = &o;
   });
   if (!found) error = "no object carries a " + typeName + where;
   return found;

@@ -10,6 +10,28 @@
 #include "engine/services/ServiceEndpoint.h"
 
 namespace app {
+namespace {
+
+/// A replay takes what shapes the run from its file, and rewrites its data folder's saved
+/// data, so it never runs on the player's own folder by default.
+std::optional<int> CheckReplayOptions(const CLI::App& cli) {
+  for (const char* shaping :
+       {"--record", "--script", "--autopilot", "--scene", "--seed", "--ads", "--ad-load", "--clock",
+        "--frames", "--dt", "--connectivity-url", "--connectivity-marker"}) {
+    if (cli.get_option(shaping)->count() == 0) continue;
+    std::cerr << "kestrel: --replay takes the run's settings from the replay file: " << shaping
+              << " cannot be given with it\n";
+    return 2;
+  }
+  if (cli.get_option("--data-dir")->count() == 0) {
+    std::cerr << "kestrel: --replay needs --data-dir DIR: it replaces the saved data there with "
+                 "the recorded run's\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Kestrel Run: a three-lane runner played to music.", "kestrel"};
@@ -76,6 +98,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         std::string error;
         return engine::ServiceEndpoint::Parse(v, error) ? std::string() : error;
       });
+  cli.add_option("--record", o.record,
+                 "Write a replay of this run to FILE (docs/replay-format.md)");
+  cli.add_option("--replay", o.replay,
+                 "Play a recorded run back, headless or in a window; needs --data-dir, whose "
+                 "saved data it rewrites (docs/replay-format.md)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -84,7 +111,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::cerr << "kestrel: " << e.what() << "\n(run kestrel --help for the options)\n";
     return 2;
   }
-  return std::nullopt;
+  return o.replay.empty() ? std::nullopt : CheckReplayOptions(cli);
 }
 
 }  // namespace app

@@ -176,10 +176,6 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
 }
 
 bool ScriptRunner::LoadText(const std::string& text, const std::string& name, std::string& error) {
-  static const std::vector<std::string> kCommands = {
-      "wait",  "until", "press", "hold", "release", "swipe",     "tap",
-      "click", "focus", "ad",    "ads",  "clock",   "scene",     "expect",
-      "set",   "call",  "pref",  "dump", "quit",    "timescale", "screenshot", "autopilot"};
   name_ = name;
   lines_.clear();
   std::istringstream in(text);
@@ -203,7 +199,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
       return false;
     }
     if (words.empty()) continue;
-    if (std::find(kCommands.begin(), kCommands.end(), words[0]) == kCommands.end()) {
+    if (!FindCommand(words[0])) {
       error = name + ":" + std::to_string(number) + ": unknown command \"" + words[0] + "\"";
       return false;
     }
@@ -303,9 +299,8 @@ bool ScriptRunner::CheckField(const std::vector<std::string>& words, size_t at, 
   return true;
 }
 
-bool ScriptRunner::Until(const ScriptLine& line, size_t conditionStart, FrameStepper& stepper,
-                         std::string& error) {
-  const auto& w = line.words;
+bool ScriptRunner::Until(const std::vector<std::string>& w, size_t conditionStart,
+                         FrameStepper& stepper, std::string& error) {
   double within = kDefaultWithinSeconds;
   long maxFrames = 0;
   if (w.size() >= 2 && w[w.size() - 2] == "within") {
@@ -420,316 +415,398 @@ bool ScriptRunner::ExpectNever(const std::vector<std::string>& w, FrameStepper& 
   return true;
 }
 
-bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::string& error) {
-  const auto& w = line.words;
-  const std::string& cmd = w[0];
-  auto need = [&](size_t n, const char* usage) {
-    if (w.size() >= n) return true;
-    error = std::string("usage: ") + usage;
-    return false;
+// The one list of commands: what LoadText accepts, what Execute runs, what
+// docs/script-format.md documents (a test compares the two).
+const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
+  static const std::vector<Command> kTable = {
+      {"wait", "wait N | wait 2.5s", 2, &ScriptRunner::Wait},
+      {"until", "until log \"TEXT\" [within 30s] | until FIELD-PATH = VALUE [within 30s]", 3,
+       &ScriptRunner::UntilCommand},
+      {"timescale", "timescale X", 2, &ScriptRunner::TimeScale, true},
+      {"quit", "quit", 1, &ScriptRunner::Quit},
+      {"press", "press KEY [KEY...]", 2, &ScriptRunner::Press},
+      {"hold", "hold KEY", 2, &ScriptRunner::Hold},
+      {"release", "release KEY", 2, &ScriptRunner::Release},
+      {"swipe", "swipe up|down|left|right", 2, &ScriptRunner::Swipe},
+      {"tap", "tap X Y", 3, &ScriptRunner::Tap},
+      {"click", "click NAME", 1, &ScriptRunner::Provided, true},
+      {"focus", "focus lost|gained", 2, &ScriptRunner::Focus},
+      // Answers reach a recording as the advertising events they cause.
+      {"ad", "ad complete|skip", 1, &ScriptRunner::Provided},
+      {"ads", "ads ready|never|skip|simulated|RATE", 1, &ScriptRunner::Provided, true},
+      {"clock", "clock +3m | clock +6h | clock 2026-12-24T08:00:00", 2, &ScriptRunner::Clock, true},
+      {"scene", "scene NAME", 2, &ScriptRunner::LoadSceneCommand, true},
+      {"set", "set FIELD-PATH VALUE", 3, &ScriptRunner::Set, true},
+      {"call", "call OBJECT.Component.Method [ARG]", 2, &ScriptRunner::CallMethod, true},
+      {"pref", "pref int|float|string KEY VALUE", 4, &ScriptRunner::Pref, true},
+      {"expect",
+       "expect log \"TEXT\" | expect log count \"TEXT\" = N | expect pref KEY = VALUE | "
+       "expect scene NAME | expect no OBJECT | expect FIELD-PATH = VALUE | "
+       "expect never FIELD-PATH = VALUE for N",
+       2, &ScriptRunner::Expect},
+      {"dump", "dump FIELD-PATH", 2, &ScriptRunner::Dump},
+      {"screenshot", "screenshot FILE", 2, &ScriptRunner::Screenshot},
+      // Its presses reach a recording at the input step, as the player's would.
+      {"autopilot", "autopilot [on|off]", 1, &ScriptRunner::Provided},
   };
-  auto keys = [&](size_t from, std::vector<engine::Key>& out) {
-    for (size_t i = from; i < w.size(); ++i) {
-      auto key = engine::KeyFromName(w[i]);
-      if (!key) {
-        error = "unknown key \"" + w[i] + "\" (Left, Right, Up, Down, Space, Return, Escape, A..Z)";
-        return false;
-      }
-      out.push_back(*key);
-    }
-    return true;
-  };
+  return kTable;
+}
 
-  if (cmd == "wait") {
-    if (!need(2, "wait N | wait 2.5s")) return false;
-    long frames = 0;
-    if (!Frames(w[1], stepper.dt(), true, frames, error)) {
-      error = "wait: " + error;
+const ScriptRunner::Command* ScriptRunner::FindCommand(std::string_view name) {
+  for (const auto& command : Commands())
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+bool ScriptRunner::ChangesWorld(std::string_view name) {
+  const Command* command = FindCommand(name);
+  return command && command->changesWorld;
+}
+
+std::vector<std::string> ScriptRunner::CommandNames() {
+  std::vector<std::string> names;
+  for (const auto& command : Commands()) names.emplace_back(command.name);
+  return names;
+}
+
+bool ScriptRunner::Execute(const ScriptLine& line, FrameStepper& stepper, std::string& error) {
+  const Command* command = FindCommand(line.words[0]);
+  if (!command) {
+    error = "unknown command \"" + line.words[0] + "\"";
+    return false;
+  }
+  if (line.words.size() < command->minWords) {
+    error = std::string("usage: ") + command->usage;
+    return false;
+  }
+  if (command->changesWorld && worldListener_) worldListener_(line);
+  return (this->*command->run)(Args{line.words, stepper, error});
+}
+
+bool ScriptRunner::ExecuteText(const std::string& text, FrameStepper& stepper, std::string& error) {
+  std::string splitError;
+  auto words = SplitWords(text, splitError);
+  if (!splitError.empty() || words.empty()) {
+    error = splitError.empty() ? "an empty command" : splitError;
+    return false;
+  }
+  return Execute(ScriptLine{0, std::move(words)}, stepper, error);
+}
+
+bool ScriptRunner::Keys(const Args& c, size_t from, std::vector<engine::Key>& out) {
+  for (size_t i = from; i < c.w.size(); ++i) {
+    auto key = engine::KeyFromName(c.w[i]);
+    if (!key) {
+      c.error =
+          "unknown key \"" + c.w[i] + "\" (Left, Right, Up, Down, Space, Return, Escape, A..Z)";
       return false;
     }
-    RunFrames(stepper, frames);
+    out.push_back(*key);
+  }
+  return true;
+}
+
+bool ScriptRunner::Wait(const Args& c) {
+  long frames = 0;
+  if (!Frames(c.w[1], c.stepper.dt(), true, frames, c.error)) {
+    c.error = "wait: " + c.error;
+    return false;
+  }
+  RunFrames(c.stepper, frames);
+  return true;
+}
+
+bool ScriptRunner::Press(const Args& c) {
+  if (!Keys(c, 1, pressNext_)) return false;
+  RunFrames(c.stepper, 1);
+  return true;
+}
+
+bool ScriptRunner::Hold(const Args& c) {
+  return Keys(c, 1, holdNext_);
+}
+
+bool ScriptRunner::Release(const Args& c) {
+  return Keys(c, 1, releaseNext_);
+}
+
+bool ScriptRunner::Swipe(const Args& c) {
+  static const std::unordered_map<std::string, glm::vec2> kDirections = {
+      {"up", {0, 1}}, {"down", {0, -1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+  const auto it = kDirections.find(c.w[1]);
+  if (it == kDirections.end()) {
+    c.error = "swipe up|down|left|right";
+    return false;
+  }
+  const glm::vec2 dir = it->second;
+  const glm::vec2 start = glm::vec2(runtime_.screenSize()) * 0.5f;
+  pointerSteps_.push_back({true, false, start});
+  for (int i = 1; i <= 3; ++i)
+    pointerSteps_.push_back(
+        {false, false, start + dir * (kSwipeStepPixels * static_cast<float>(i))});
+  pointerSteps_.push_back({false, true, start + dir * (kSwipeStepPixels * 3.0f)});
+  RunFrames(c.stepper, static_cast<long>(pointerSteps_.size()));
+  return true;
+}
+
+bool ScriptRunner::Tap(const Args& c) {
+  const auto x = FloatOf(ValueText::Parse(c.w[1]));
+  const auto y = FloatOf(ValueText::Parse(c.w[2]));
+  if (!x || !y) {
+    c.error = "tap takes pixel coordinates, origin bottom-left";
+    return false;
+  }
+  const glm::vec2 at(*x, *y);
+  pointerSteps_.push_back({true, false, at});
+  pointerSteps_.push_back({false, true, at});
+  RunFrames(c.stepper, 2);
+  return true;
+}
+
+bool ScriptRunner::Focus(const Args& c) {
+  if (c.w[1] != "lost" && c.w[1] != "gained") {
+    c.error = "focus lost|gained";
+    return false;
+  }
+  focusNext_.push_back(c.w[1] == "lost");
+  return true;
+}
+
+bool ScriptRunner::Provided(const Args& c) {
+  auto it = handlers_.find(c.w[0]);
+  if (it == handlers_.end()) {
+    c.error = c.w[0] + " is not available in this build";
+    return false;
+  }
+  return it->second(std::vector<std::string>(c.w.begin() + 1, c.w.end()), c.error);
+}
+
+bool ScriptRunner::Clock(const Args& c) {
+  const auto& w = c.w;
+  if (!clock_) {
+    c.error = "the wall clock is the device's; clock needs a headless run";
+    return false;
+  }
+  if (w[1][0] == '+' || w[1][0] == '-') {
+    auto s = Seconds(std::string_view(w[1]).substr(1));
+    if (!s || !std::isfinite(*s)) {
+      c.error = "clock takes +N[s|m|h|d] or a local date-time";
+      return false;
+    }
+    clock_->Jump(engine::TimeSpan::FromSeconds(w[1][0] == '-' ? -*s : *s));
     return true;
   }
-  if (cmd == "press") {
-    if (!need(2, "press KEY [KEY...]") || !keys(1, pressNext_)) return false;
-    RunFrames(stepper, 1);
-    return true;
+  auto at = engine::DateTime::ParseIsoLocal(Join(w, 1, w.size()));
+  if (!at) {
+    c.error = "clock takes +N[s|m|h|d] or a local date-time such as 2026-12-24T08:00:00";
+    return false;
   }
-  if (cmd == "hold") return need(2, "hold KEY") && keys(1, holdNext_);
-  if (cmd == "release") return need(2, "release KEY") && keys(1, releaseNext_);
-  if (cmd == "swipe") {
-    if (!need(2, "swipe up|down|left|right")) return false;
-    glm::vec2 dir{0.0f};
-    if (w[1] == "up")
-      dir = {0, 1};
-    else if (w[1] == "down")
-      dir = {0, -1};
-    else if (w[1] == "left")
-      dir = {-1, 0};
-    else if (w[1] == "right")
-      dir = {1, 0};
-    else {
-      error = "swipe up|down|left|right";
-      return false;
-    }
-    const glm::vec2 start = glm::vec2(runtime_.screenSize()) * 0.5f;
-    pointerSteps_.push_back({true, false, start});
-    for (int i = 1; i <= 3; ++i)
-      pointerSteps_.push_back(
-          {false, false, start + dir * (kSwipeStepPixels * static_cast<float>(i))});
-    pointerSteps_.push_back({false, true, start + dir * (kSwipeStepPixels * 3.0f)});
-    RunFrames(stepper, static_cast<long>(pointerSteps_.size()));
-    return true;
+  clock_->SetNow(*at);
+  return true;
+}
+
+bool ScriptRunner::LoadSceneCommand(const Args& c) {
+  const std::string name = Unquote(c.w[1]) ? *Unquote(c.w[1]) : Join(c.w, 1, c.w.size());
+  if (!runtime_.sceneList().IndexOf(name)) {
+    c.error = "no scene \"" + name + "\" in the scene list";
+    return false;
   }
-  if (cmd == "tap") {
-    if (!need(3, "tap X Y")) return false;
-    const auto x = FloatOf(ValueText::Parse(w[1]));
-    const auto y = FloatOf(ValueText::Parse(w[2]));
-    if (!x || !y) {
-      error = "tap takes pixel coordinates, origin bottom-left";
+  runtime_.LoadScene(name);
+  RunFrames(c.stepper, 1);
+  return true;
+}
+
+bool ScriptRunner::Expect(const Args& c) {
+  const auto& w = c.w;
+  if (w[1] == "log" || (w[1] == "no" && w.size() > 2 && w[2] == "log")) return ExpectLog(c);
+  if (w[1] == "no") {
+    if (w.size() != 3) {
+      c.error = "usage: expect no OBJECT | expect no log \"TEXT\"";
       return false;
     }
-    const glm::vec2 at(*x, *y);
-    pointerSteps_.push_back({true, false, at});
-    pointerSteps_.push_back({false, true, at});
-    RunFrames(stepper, 2);
-    return true;
+    return ExpectNoObject(w[2], c.error);
   }
-  if (cmd == "focus") {
-    if (!need(2, "focus lost|gained")) return false;
-    if (w[1] != "lost" && w[1] != "gained") {
-      error = "focus lost|gained";
+  if (w[1] == "never") return ExpectNever(w, c.stepper, c.error);
+  if (w[1] == "scene") {
+    if (w.size() < 3) {
+      c.error = "usage: expect scene NAME";
       return false;
     }
-    focusNext_.push_back(w[1] == "lost");
-    return true;
-  }
-  if (cmd == "click" || cmd == "ad" || cmd == "ads" || cmd == "autopilot") {
-    auto it = handlers_.find(cmd);
-    if (it == handlers_.end()) {
-      error = cmd + " is not available in this build";
-      return false;
-    }
-    return it->second(std::vector<std::string>(w.begin() + 1, w.end()), error);
-  }
-  if (cmd == "clock") {
-    if (!need(2, "clock +3m | clock +6h | clock 2026-12-24T08:00:00")) return false;
-    if (!clock_) {
-      error = "the wall clock is the device's; clock needs a headless run";
-      return false;
-    }
-    if (w[1][0] == '+' || w[1][0] == '-') {
-      auto s = Seconds(std::string_view(w[1]).substr(1));
-      if (!s || !std::isfinite(*s)) {
-        error = "clock takes +N[s|m|h|d] or a local date-time";
-        return false;
-      }
-      clock_->Jump(engine::TimeSpan::FromSeconds(w[1][0] == '-' ? -*s : *s));
-      return true;
-    }
-    auto at = engine::DateTime::ParseIsoLocal(Join(w, 1, w.size()));
-    if (!at) {
-      error = "clock takes +N[s|m|h|d] or a local date-time such as 2026-12-24T08:00:00";
-      return false;
-    }
-    clock_->SetNow(*at);
-    return true;
-  }
-  if (cmd == "scene") {
-    if (!need(2, "scene NAME")) return false;
-    const std::string name = Unquote(w[1]) ? *Unquote(w[1]) : Join(w, 1, w.size());
-    if (!runtime_.sceneList().IndexOf(name)) {
-      error = "no scene \"" + name + "\" in the scene list";
-      return false;
-    }
-    runtime_.LoadScene(name);
-    RunFrames(stepper, 1);
-    return true;
-  }
-  if (cmd == "expect") {
-    if (!need(2,
-              "expect log \"TEXT\" | expect log count \"TEXT\" = N | expect pref KEY = VALUE | "
-              "expect scene NAME | expect no OBJECT | expect FIELD-PATH = VALUE | "
-              "expect never FIELD-PATH = VALUE for N"))
-      return false;
-    if (w[1] == "log" || (w[1] == "no" && w.size() > 2 && w[2] == "log")) {
-      const bool negate = w[1] == "no";
-      const bool count = !negate && w.size() > 2 && w[2] == "count";
-      const size_t at = negate || count ? 3 : 2;
-      auto text = w.size() > at ? Unquote(w[at]) : std::nullopt;
-      if (!text) {
-        error = "expect log takes a \"quoted text\"";
-        return false;
-      }
-      uint64_t lines = 0;
-      if (auto it = expectTexts_.find(*text); it != expectTexts_.end()) {
-        lines = it->second.lines;
-        if (--it->second.checksLeft == 0) expectTexts_.erase(it);  // no later check needs it
-      }
-      if (count) {
-        const auto expected = w.size() == 6 && IsOperator(w[4]) ? ValueText::Parse(w[5]) : nullptr;
-        if (!expected.is_number()) {
-          error = "usage: expect log count \"TEXT\" = N (or !=, <, <=, >, >=)";
-          return false;
-        }
-        if (!Holds(w[4], nlohmann::json(lines), expected)) {
-          error = "expected " + w[4] + " " + ValueText::Show(expected) +
-                  " log lines containing \"" + *text + "\", found " + std::to_string(lines);
-          return false;
-        }
-        return true;
-      }
-      const bool found = lines > 0;
-      if (found == negate) {
-        error = negate ? "expected no log line containing \"" + *text + "\", found one"
-                       : "expected a log line containing \"" + *text + "\", found none";
-        return false;
-      }
-      return true;
-    }
-    if (w[1] == "no") {
-      if (w.size() != 3) {
-        error = "usage: expect no OBJECT | expect no log \"TEXT\"";
-        return false;
-      }
-      return ExpectNoObject(w[2], error);
-    }
-    if (w[1] == "never") return ExpectNever(w, stepper, error);
-    if (w[1] == "scene") {
-      if (!need(3, "expect scene NAME")) return false;
-      const std::string want = Unquote(w[2]) ? *Unquote(w[2]) : Join(w, 2, w.size());
-      if (runtime_.activeScene().name() != want) {
-        error = "expected scene \"" + want + "\", found \"" + runtime_.activeScene().name() + "\"";
-        return false;
-      }
-      return true;
-    }
-    if (w[1] == "pref") {
-      if (!need(5, "expect pref KEY = VALUE") || !IsOperator(w[3])) {
-        error = "usage: expect pref KEY = VALUE";
-        return false;
-      }
-      const std::string key = Unquote(w[2]) ? *Unquote(w[2]) : w[2];
-      const auto all = runtime_.prefs().ToJson();
-      const nlohmann::json actual = all.contains(key) ? all[key] : nlohmann::json(nullptr);
-      const auto expected = ValueText::Parse(Join(w, 4, w.size()));
-      if (!Holds(w[3], actual, expected)) {
-        error = "expected pref " + key + " " + w[3] + " " + ValueText::Show(expected) + ", found " +
-                (actual.is_null() ? std::string("no such key") : ValueText::Show(actual));
-        return false;
-      }
-      return true;
-    }
-    bool holds = false;
-    std::string detail;
-    if (!CheckField(w, 1, holds, detail, error)) return false;
-    if (!holds) error = detail;
-    return holds;
-  }
-  if (cmd == "until") {
-    if (!need(3, "until log \"TEXT\" [within 30s] | until FIELD-PATH = VALUE [within 30s]"))
-      return false;
-    return Until(line, 1, stepper, error);
-  }
-  if (cmd == "set") {
-    if (!need(3, "set FIELD-PATH VALUE")) return false;
-    FieldPath path;
-    if (!path.Parse(w[1], error)) return false;
-    return path.Write(runtime_, ValueText::Parse(Join(w, 2, w.size())), error);
-  }
-  if (cmd == "call") {
-    if (!need(2, "call OBJECT.Component.Method [ARG]")) return false;
-    const std::string& target = w[1];
-    const auto lastDot = target.rfind('.');
-    const auto typeDot =
-        lastDot == std::string::npos ? std::string::npos : target.rfind('.', lastDot - 1);
-    if (typeDot == std::string::npos) {
-      error = "usage: call OBJECT.Component.Method [ARG]";
-      return false;
-    }
-    std::string objectName = target.substr(0, typeDot);
-    if (auto unq = Unquote(objectName)) objectName = *unq;
-    const std::string typeName = target.substr(typeDot + 1, lastDot - typeDot - 1);
-    const std::string methodName = target.substr(lastDot + 1);
-    engine::Object* object = ObjectSelector::Find(runtime_, objectName, error);
-    if (!object) return false;
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
-    engine::Component* component = type ? object->GetComponent(*type) : nullptr;
-    if (!component) {
-      error = "\"" + objectName + "\" has no component " + typeName;
-      return false;
-    }
-    const engine::MethodInfo* method = type->FindMethod(methodName);
-    if (!method) {
-      error = typeName + " has no method " + methodName;
-      return false;
-    }
-    const bool hasArg = w.size() > 2;
-    if (method->arity == 1 && !hasArg) {
-      error = typeName + "." + methodName + " takes an argument (" + method->argTypeName + ")";
-      return false;
-    }
-    const auto arg = ValueText::Parse(Join(w, 2, w.size()));
-    if (ValueText::BeyondFloat(arg)) {
-      error = ValueText::Show(arg) + " is too large for a game value";
-      return false;
-    }
-    ScriptRefResolver resolver(runtime_);
-    std::string callError;
-    engine::SafeCall(*component, methodName, [&] {
-      callError = method->call(*component, hasArg ? &arg : nullptr, &resolver);
-    });
-    if (!callError.empty()) error = typeName + "." + methodName + ": " + callError;
-    return callError.empty();
-  }
-  if (cmd == "pref") {
-    if (!need(4, "pref int|float|string KEY VALUE")) return false;
-    const std::string key = Unquote(w[2]) ? *Unquote(w[2]) : w[2];
-    const auto value = ValueText::Parse(Join(w, 3, w.size()));
-    auto& prefs = runtime_.prefs();
-    if (w[1] == "int" && value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
-        value.get<long long>() <= INT32_MAX) {
-      prefs.SetInt(key, static_cast<int32_t>(value.get<long long>()));
-    } else if (w[1] == "float" && value.is_number() &&
-               (!std::isfinite(value.get<double>()) || FloatOf(value))) {
-      // Not a number and the infinities are floats too; only finite values too large are not.
-      prefs.SetFloat(key, static_cast<float>(value.get<double>()));
-    } else if (w[1] == "string") {
-      prefs.SetString(key, value.is_string() ? value.get<std::string>() : Join(w, 3, w.size()));
-    } else {
-      error = "usage: pref int KEY 3 | pref float KEY 2.5 | pref string KEY \"text\"";
+    const std::string want = Unquote(w[2]) ? *Unquote(w[2]) : Join(w, 2, w.size());
+    if (runtime_.activeScene().name() != want) {
+      c.error = "expected scene \"" + want + "\", found \"" + runtime_.activeScene().name() + "\"";
       return false;
     }
     return true;
   }
-  if (cmd == "dump") {
-    if (!need(2, "dump FIELD-PATH")) return false;
-    FieldPath path;
-    if (!path.Parse(w[1], error)) return false;
-    dumpPaths_.push_back(w[1]);
-    return true;
+  if (w[1] == "pref") return ExpectPref(c);
+  bool holds = false;
+  std::string detail;
+  if (!CheckField(w, 1, holds, detail, c.error)) return false;
+  if (!holds) c.error = detail;
+  return holds;
+}
+
+bool ScriptRunner::ExpectLog(const Args& c) {
+  const auto& w = c.w;
+  const bool negate = w[1] == "no";
+  const bool count = !negate && w.size() > 2 && w[2] == "count";
+  const size_t at = negate || count ? 3 : 2;
+  auto text = w.size() > at ? Unquote(w[at]) : std::nullopt;
+  if (!text) {
+    c.error = "expect log takes a \"quoted text\"";
+    return false;
   }
-  if (cmd == "screenshot") {
-    if (!need(2, "screenshot FILE")) return false;
-    const std::string file = Unquote(w[1]) ? *Unquote(w[1]) : w[1];
-    return stepper.Screenshot(file, error);
+  uint64_t lines = 0;
+  if (auto it = expectTexts_.find(*text); it != expectTexts_.end()) {
+    lines = it->second.lines;
+    if (--it->second.checksLeft == 0) expectTexts_.erase(it);  // no later check needs it
   }
-  if (cmd == "timescale") {
-    if (!need(2, "timescale X")) return false;
-    const auto scale = FloatOf(ValueText::Parse(w[1]));
-    if (!scale || *scale < 0.0f) {
-      error = "timescale takes a number, 0 or more";
+  if (count) {
+    const auto expected = w.size() == 6 && IsOperator(w[4]) ? ValueText::Parse(w[5]) : nullptr;
+    if (!expected.is_number()) {
+      c.error = "usage: expect log count \"TEXT\" = N (or !=, <, <=, >, >=)";
       return false;
     }
-    runtime_.SetTimeScale(*scale);
+    if (!Holds(w[4], nlohmann::json(lines), expected)) {
+      c.error = "expected " + w[4] + " " + ValueText::Show(expected) + " log lines containing \"" +
+                *text + "\", found " + std::to_string(lines);
+      return false;
+    }
     return true;
   }
-  if (cmd == "quit") {
-    quit_ = true;
-    return true;
+  const bool found = lines > 0;
+  if (found == negate) {
+    c.error = negate ? "expected no log line containing \"" + *text + "\", found one"
+                     : "expected a log line containing \"" + *text + "\", found none";
+    return false;
   }
-  error = "unknown command \"" + cmd + "\"";
-  return false;
+  return true;
+}
+
+bool ScriptRunner::ExpectPref(const Args& c) {
+  const auto& w = c.w;
+  if (w.size() < 5 || !IsOperator(w[3])) {
+    c.error = "usage: expect pref KEY = VALUE";
+    return false;
+  }
+  const std::string key = Unquote(w[2]) ? *Unquote(w[2]) : w[2];
+  const auto all = runtime_.prefs().ToJson();
+  const nlohmann::json actual = all.contains(key) ? all[key] : nlohmann::json(nullptr);
+  const auto expected = ValueText::Parse(Join(w, 4, w.size()));
+  if (!Holds(w[3], actual, expected)) {
+    c.error = "expected pref " + key + " " + w[3] + " " + ValueText::Show(expected) + ", found " +
+              (actual.is_null() ? std::string("no such key") : ValueText::Show(actual));
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::UntilCommand(const Args& c) {
+  return Until(c.w, 1, c.stepper, c.error);
+}
+
+bool ScriptRunner::Set(const Args& c) {
+  FieldPath path;
+  if (!path.Parse(c.w[1], c.error)) return false;
+  return path.Write(runtime_, ValueText::Parse(Join(c.w, 2, c.w.size())), c.error);
+}
+
+bool ScriptRunner::CallMethod(const Args& c) {
+  const auto& w = c.w;
+  const std::string& target = w[1];
+  const auto lastDot = target.rfind('.');
+  const auto typeDot =
+      lastDot == std::string::npos ? std::string::npos : target.rfind('.', lastDot - 1);
+  if (typeDot == std::string::npos) {
+    c.error = "usage: call OBJECT.Component.Method [ARG]";
+    return false;
+  }
+  std::string objectName = target.substr(0, typeDot);
+  if (auto unq = Unquote(objectName)) objectName = *unq;
+  const std::string typeName = target.substr(typeDot + 1, lastDot - typeDot - 1);
+  const std::string methodName = target.substr(lastDot + 1);
+  engine::Object* object = ObjectSelector::Find(runtime_, objectName, c.error);
+  if (!object) return false;
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
+  const auto subject = type && type->on ? type->on(*object) : std::nullopt;
+  if (!subject) {
+    c.error = "\"" + objectName + "\" has no component " + typeName;
+    return false;
+  }
+  const engine::MethodInfo* method = type->FindMethod(methodName);
+  if (!method) {
+    c.error = typeName + " has no method " + methodName;
+    return false;
+  }
+  const bool hasArg = w.size() > 2;
+  if (method->arity == 1 && !hasArg) {
+    c.error = typeName + "." + methodName + " takes an argument (" + method->argTypeName + ")";
+    return false;
+  }
+  const auto arg = ValueText::Parse(Join(w, 2, w.size()));
+  if (ValueText::BeyondFloat(arg)) {
+    c.error = ValueText::Show(arg) + " is too large for a game value";
+    return false;
+  }
+  ScriptRefResolver resolver(runtime_);
+  std::string callError;
+  auto run = [&] { callError = method->call(*subject, hasArg ? &arg : nullptr, &resolver); };
+  if (engine::Component* component = subject->component())
+    engine::SafeCall(*component, methodName, run);
+  else
+    run();
+  if (!callError.empty()) c.error = typeName + "." + methodName + ": " + callError;
+  return callError.empty();
+}
+
+bool ScriptRunner::Pref(const Args& c) {
+  const auto& w = c.w;
+  const char* usage = "usage: pref int KEY 3 | pref float KEY 2.5 | pref string KEY \"text\"";
+  const std::string key = Unquote(w[2]) ? *Unquote(w[2]) : w[2];
+  const auto value = ValueText::Parse(Join(w, 3, w.size()));
+  auto& prefs = runtime_.prefs();
+  if (w[1] == "int" && value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+      value.get<long long>() <= INT32_MAX) {
+    prefs.SetInt(key, static_cast<int32_t>(value.get<long long>()));
+  } else if (w[1] == "float" && value.is_number() &&
+             (!std::isfinite(value.get<double>()) || FloatOf(value))) {
+    // Not a number and the infinities are floats too; only finite values too large are not.
+    prefs.SetFloat(key, static_cast<float>(value.get<double>()));
+  } else if (w[1] == "string") {
+    prefs.SetString(key, value.is_string() ? value.get<std::string>() : Join(w, 3, w.size()));
+  } else {
+    c.error = usage;
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::Dump(const Args& c) {
+  FieldPath path;
+  if (!path.Parse(c.w[1], c.error)) return false;
+  dumpPaths_.push_back(c.w[1]);
+  return true;
+}
+
+bool ScriptRunner::Screenshot(const Args& c) {
+  const std::string file = Unquote(c.w[1]) ? *Unquote(c.w[1]) : c.w[1];
+  return c.stepper.Screenshot(file, c.error);
+}
+
+bool ScriptRunner::TimeScale(const Args& c) {
+  const auto scale = FloatOf(ValueText::Parse(c.w[1]));
+  if (!scale || *scale < 0.0f) {
+    c.error = "timescale takes a number, 0 or more";
+    return false;
+  }
+  runtime_.SetTimeScale(*scale);
+  return true;
+}
+
+bool ScriptRunner::Quit(const Args&) {
+  quit_ = true;
+  return true;
 }
 
 }  // namespace app

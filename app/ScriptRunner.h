@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,17 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
   bool Load(const std::filesystem::path& file, std::string& error);
   bool LoadText(const std::string& text, const std::string& name, std::string& error);
   void SetHandler(const std::string& command, Handler handler);
+  /// Runs one command line now (a replay's recorded commands); false with `error`.
+  bool ExecuteText(const std::string& text, FrameStepper& stepper, std::string& error);
+  /// Told of each command that changes the run other than through input (clock, set,
+  /// click...), as it starts: what a recording must repeat between the same frames.
+  void SetWorldListener(std::function<void(const ScriptLine&)> listener) {
+    worldListener_ = std::move(listener);
+  }
+  /// The names of every command, in the order the documentation lists them.
+  static std::vector<std::string> CommandNames();
+  /// Whether `name` is a command the world listener hears of (what a replay may repeat).
+  static bool ChangesWorld(std::string_view name);
   /// Called at the input step of every frame the script runs (before the game sees it).
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
@@ -56,9 +68,51 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
   void Write(const engine::LogEntry& entry) override;
 
  private:
+  /// What a command's handler gets: the line's words, the driver and the error to fill.
+  struct Args {
+    const std::vector<std::string>& w;
+    FrameStepper& stepper;
+    std::string& error;
+  };
+  struct Command {
+    const char* name;
+    const char* usage;
+    size_t minWords;  // the name included
+    bool (ScriptRunner::*run)(const Args&);
+    bool changesWorld = false;  // repeated by a replay between the same frames
+  };
+  static const std::vector<Command>& Commands();
+  static const Command* FindCommand(std::string_view name);
+
   bool Execute(const ScriptLine& line, FrameStepper& stepper, std::string& error);
   bool RunFrames(FrameStepper& stepper, long frames);
-  bool Until(const ScriptLine& line, size_t conditionStart, FrameStepper& stepper,
+  bool Keys(const Args& c, size_t from, std::vector<engine::Key>& out);
+
+  // The commands.
+  bool Wait(const Args& c);
+  bool UntilCommand(const Args& c);
+  bool TimeScale(const Args& c);
+  bool Quit(const Args& c);
+  bool Press(const Args& c);
+  bool Hold(const Args& c);
+  bool Release(const Args& c);
+  bool Swipe(const Args& c);
+  bool Tap(const Args& c);
+  bool Focus(const Args& c);
+  /// Commands other parts of the program provide through SetHandler.
+  bool Provided(const Args& c);
+  bool Clock(const Args& c);
+  bool LoadSceneCommand(const Args& c);
+  bool Set(const Args& c);
+  bool CallMethod(const Args& c);
+  bool Pref(const Args& c);
+  bool Expect(const Args& c);
+  bool ExpectLog(const Args& c);
+  bool ExpectPref(const Args& c);
+  bool Dump(const Args& c);
+  bool Screenshot(const Args& c);
+
+  bool Until(const std::vector<std::string>& w, size_t conditionStart, FrameStepper& stepper,
              std::string& error);
   bool CheckField(const std::vector<std::string>& words, size_t at, bool& holds,
                   std::string& detail, std::string& error);
@@ -97,6 +151,7 @@ class ScriptRunner : public engine::InputSource, public engine::LogSink {
   std::vector<std::string> dumpPaths_;
   std::unordered_map<std::string, Handler> handlers_;
   std::vector<std::function<void()>> frameHooks_;
+  std::function<void(const ScriptLine&)> worldListener_;
   bool quit_ = false;
 
   // Input for the coming frames.

@@ -24,7 +24,7 @@ namespace {
 engine::AdvertisingConfig AdConfigFrom(const Options& options, bool windowed) {
   engine::AdvertisingConfig config;
   config.loadSeconds = options.adLoadSeconds;
-  config.overlay = windowed;
+  config.overlay = options.adOverlay.value_or(windowed);
   config.seed = options.seed;
   if (options.ads == "ready") {
     config.fill = engine::AdFill::AlwaysReady;

@@ -13,6 +13,7 @@ class VirtualTime {
 
   /// Called once per frame with the frame's real time.
   void Follow(double realSeconds) {
+    lastStep_ = realSeconds;
     elapsed_ += realSeconds;
     Apply();
   }
@@ -20,6 +21,8 @@ class VirtualTime {
     base_ = base_ + span;
     Apply();
   }
+  /// The real time of the last frame followed, seconds (-1 before the first).
+  double lastStep() const { return lastStep_; }
   void SetNow(engine::DateTime now) {
     base_ = now - engine::TimeSpan::FromSeconds(elapsed_);
     Apply();
@@ -31,6 +34,7 @@ class VirtualTime {
   engine::VirtualClock& clock_;
   engine::DateTime base_;
   double elapsed_ = 0.0;
+  double lastStep_ = -1.0;
 };
 
 }  // namespace app

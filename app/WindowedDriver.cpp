@@ -91,9 +91,20 @@ bool WindowedDriver::Step() {
     if (paused) lastCounter_ = 0;
     dt = MeasureFrame();
   }
+  return Run(dt);
+}
+
+bool WindowedDriver::StepWith(double seconds) {
+  if (!window_) return false;
+  if (options_.frames && frames_ >= *options_.frames) return false;
+  input_->Pump();
+  return Run(seconds);
+}
+
+bool WindowedDriver::Run(double seconds) {
   if (input_->quitRequested()) return false;
-  if (clock_) clock_->Follow(dt);
-  runtime_.Frame(static_cast<float>(dt));
+  if (clock_) clock_->Follow(seconds);
+  runtime_.Frame(static_cast<float>(seconds));
   window_->SwapBuffers();
   ++frames_;
   return true;

@@ -41,6 +41,7 @@ class WindowedDriver : public FrameStepper {
   engine::SdlInputSource& input() { return *input_; }
 
   bool Step() override;
+  bool StepWith(double seconds) override;
   double dt() const override { return dt_; }
   bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
@@ -48,6 +49,8 @@ class WindowedDriver : public FrameStepper {
   /// Real seconds since the last frame (the first frame and one after a pause get a
   /// nominal step).
   double MeasureFrame();
+  /// One frame of `seconds` once the window's events are in; false when it was closed.
+  bool Run(double seconds);
 
   engine::Runtime& runtime_;
   VirtualTime* clock_;

@@ -22,7 +22,9 @@ class ArgumentResolver : public RefResolver {
   const ObjectRef& object_;
 };
 
-bool IsReference(const nlohmann::json& j) { return j.is_object() && j.contains("ref"); }
+bool IsReference(const nlohmann::json& j) {
+  return j.is_object() && j.contains("ref");
+}
 
 }  // namespace
 
@@ -46,17 +48,9 @@ void CallbackList::Invoke() const {
       Log::EngineError("callback " + e.component + "." + e.method + ": its target is gone");
       continue;
     }
-    if (e.component == "Object") {
-      if (e.method == "SetActive" && e.argument.is_boolean())
-        target->SetActive(e.argument.get<bool>());
-      else
-        Log::EngineError("callback Object." + e.method + " on '" + target->name() +
-                         "': objects offer SetActive(bool) only");
-      continue;
-    }
     const TypeInfo* type = TypeRegistry::Instance().Find(e.component);
-    Component* component = type ? target->GetComponent(*type) : nullptr;
-    if (!component) {
+    const auto subject = type && type->on ? type->on(*target) : std::nullopt;
+    if (!subject) {
       Log::EngineError("callback " + e.component + "." + e.method + ": '" + target->name() +
                        "' has no " + e.component);
       continue;
@@ -67,10 +61,14 @@ void CallbackList::Invoke() const {
       continue;
     }
     ArgumentResolver resolver(e.argumentObject);
-    SafeCall(*component, e.method, [&] {
-      auto err = method->call(*component, e.hasArgument ? &e.argument : nullptr, &resolver);
+    auto call = [&] {
+      auto err = method->call(*subject, e.hasArgument ? &e.argument : nullptr, &resolver);
       if (!err.empty()) Log::EngineError("callback " + e.component + "." + e.method + ": " + err);
-    });
+    };
+    if (Component* component = subject->component())
+      SafeCall(*component, e.method, call);
+    else
+      call();
   }
 }
 
@@ -81,8 +79,8 @@ nlohmann::json FieldCodec<CallbackList>::Write(const CallbackList& list) {
                         {"component", e.component},
                         {"method", e.method}};
     if (e.hasArgument)
-      j["argument"] = IsReference(e.argument) ? WriteObjectReference(e.argumentObject.get())
-                                              : e.argument;
+      j["argument"] =
+          IsReference(e.argument) ? WriteObjectReference(e.argumentObject.get()) : e.argument;
     a.push_back(std::move(j));
   }
   return a;
@@ -108,24 +106,16 @@ std::string FieldCodec<CallbackList>::Read(const nlohmann::json& j, CallbackList
     e.target = target;
     e.component = item["component"].get<std::string>();
     e.method = item["method"].get<std::string>();
-    if (e.component == "Object") {
-      // Wrong wiring is found when the scene loads, not when the button is pressed.
-      if (e.method != "SetActive")
-        return at + "Object has no method \"" + e.method + "\" (objects offer SetActive)";
-      if (!item.contains("argument") || !item["argument"].is_boolean())
-        return at + "Object.SetActive needs an argument (bool)";
-    } else {
-      const TypeInfo* type = TypeRegistry::Instance().Find(e.component);
-      if (!type) return at + "unknown component type \"" + e.component + "\"";
-      const MethodInfo* method = type->FindMethod(e.method);
-      if (!method) return at + e.component + " has no method \"" + e.method + "\"";
-      if (method->arity == 1 && !item.contains("argument"))
-        return at + e.component + "." + e.method + " needs an argument (" + method->argTypeName +
-               ")";
-      if (method->arity == 1 && method->checkArgument) {
-        const auto err = method->checkArgument(item["argument"], r);
-        if (!err.empty()) return at + e.component + "." + e.method + " argument: " + err;
-      }
+    // Wrong wiring is found when the scene loads, not when the button is pressed.
+    const TypeInfo* type = TypeRegistry::Instance().Find(e.component);
+    if (!type) return at + "unknown component type \"" + e.component + "\"";
+    const MethodInfo* method = type->FindMethod(e.method);
+    if (!method) return at + e.component + " has no method \"" + e.method + "\"";
+    if (method->arity == 1 && !item.contains("argument"))
+      return at + e.component + "." + e.method + " needs an argument (" + method->argTypeName + ")";
+    if (method->arity == 1 && method->checkArgument) {
+      const auto err = method->checkArgument(item["argument"], r);
+      if (!err.empty()) return at + e.component + "." + e.method + " argument: " + err;
     }
     if (item.contains("argument")) {
       e.hasArgument = true;

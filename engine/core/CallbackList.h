@@ -5,7 +5,7 @@
 //
 // In scene files:  [{"target": {"ref": "hero"}, "component": "Runner", "method": "MoveLane",
 //                    "argument": true}]
-// The component "Object" reaches the object itself ("SetActive" with a bool).
+// "Object" names the object's own description ("SetActive" with a bool).
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

@@ -7,12 +7,28 @@
 namespace engine {
 namespace {
 
+const TypeRegistrar<Object> kObjectType{"Object"};
+
 const InternedName& DefaultLayer() {
   static const InternedName layer("Default");
   return layer;
 }
 
 }  // namespace
+
+void Object::Describe(TypeBuilder<Object>& t) {
+  t.Property<bool>(
+       "active", [](const Object& o) { return o.activeSelf(); },
+       [](Object& o, const bool& active) { o.SetActive(active); })
+      .ReadOnly<bool>("activeInHierarchy", [](const Object& o) { return o.activeInHierarchy(); })
+      .Property<std::string>(
+          "name", [](const Object& o) { return o.name(); },
+          [](Object& o, const std::string& name) { o.SetName(name); })
+      .Property<std::string>(
+          "tag", [](const Object& o) { return o.tag(); },
+          [](Object& o, const std::string& tag) { o.SetTag(tag); })
+      .Method("SetActive", &Object::SetActive);
+}
 
 Object::Object(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}

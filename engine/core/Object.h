@@ -19,6 +19,8 @@ class Object;
 class Runtime;
 class Scene;
 struct TypeInfo;
+template <typename T>
+class TypeBuilder;
 
 /// Told whenever an object's world placement may have changed (after the change). Kept in
 /// a list threaded through the watchers themselves: watching costs an object no allocation.
@@ -46,6 +48,10 @@ class Object : public std::enable_shared_from_this<Object> {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  /// What scenes, callback lists and scripts reach on every object, under "Object":
+  /// active, activeInHierarchy (read-only), name, tag; SetActive(bool).
+  static void Describe(TypeBuilder<Object>& t);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

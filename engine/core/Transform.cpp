@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+const TypeRegistrar<Transform> kTransformType{"Transform"};
+
 // Products of unit turns stay this close to unit length; only a real drift is normalised.
 constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
 
@@ -38,6 +40,25 @@ float Wrap360(float degrees) {
 }
 
 }  // namespace
+
+void Transform::Describe(TypeBuilder<Transform>& t) {
+  using V = glm::vec3;
+  t.Property<V>(
+       "position", [](const Transform& x) { return x.position(); },
+       [](Transform& x, const V& v) { x.SetPosition(v); })
+      .Property<V>(
+          "localPosition", [](const Transform& x) { return x.localPosition(); },
+          [](Transform& x, const V& v) { x.SetLocalPosition(v); })
+      .Property<V>(
+          "eulerAngles", [](const Transform& x) { return x.eulerAngles(); },
+          [](Transform& x, const V& v) { x.SetEulerAngles(v); })
+      .Property<V>(
+          "localEulerAngles", [](const Transform& x) { return x.localEulerAngles(); },
+          [](Transform& x, const V& v) { x.SetLocalEulerAngles(v); })
+      .Property<V>(
+          "localScale", [](const Transform& x) { return x.localScale(); },
+          [](Transform& x, const V& v) { x.SetLocalScale(v); });
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;

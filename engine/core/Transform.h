@@ -13,12 +13,18 @@
 namespace engine {
 
 class Object;
+template <typename T>
+class TypeBuilder;
 
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+
+  /// What scenes and scripts reach under "Transform" (scripts write `OBJECT.transform.x`):
+  /// position, localPosition, eulerAngles, localEulerAngles, localScale.
+  static void Describe(TypeBuilder<Transform>& t);
 
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }

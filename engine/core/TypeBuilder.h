@@ -18,6 +18,37 @@
 
 namespace engine {
 
+namespace detail {
+/// The object a subject stands for: the object itself, or the component's object.
+template <typename S>
+auto* SubjectObject(const S& s) {
+  using O = std::remove_pointer_t<decltype(s.ownObject())>;
+  if (s.ownObject()) return s.ownObject();
+  return s.component() ? static_cast<O*>(&s.component()->object()) : static_cast<O*>(nullptr);
+}
+
+/// The T a subject holds: a component of type T, or the object or its transform; nullptr
+/// when the subject holds no such thing.
+template <typename T, typename S>
+auto* SubjectAs(const S& s) {
+  constexpr bool kConst = std::is_const_v<std::remove_pointer_t<decltype(s.component())>>;
+  using Ptr = std::conditional_t<kConst, const T*, T*>;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return s.component() ? static_cast<Ptr>(s.component()) : static_cast<Ptr>(nullptr);
+  } else if constexpr (std::is_same_v<T, Transform>) {
+    auto* object = SubjectObject(s);
+    return object ? static_cast<Ptr>(&object->transform()) : static_cast<Ptr>(nullptr);
+  } else {
+    static_assert(std::is_same_v<T, Object>, "described types are components, Object, Transform");
+    return static_cast<Ptr>(SubjectObject(s));
+  }
+}
+
+inline std::string NotThisKind() {
+  return "is not on this kind of object";
+}
+}  // namespace detail
+
 template <typename T>
 class TypeBuilder {
  public:
@@ -30,14 +61,18 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldCodec<F>::Name();
-    f.read = [member](const Component& c) {
-      return FieldCodec<F>::Write(static_cast<const T&>(c).*member);
+    f.read = [member](ConstSubject s) {
+      const T* t = detail::SubjectAs<T>(s);
+      return t ? FieldCodec<F>::Write(t->*member) : nlohmann::json();
     };
-    f.write = [member](Component& c, const nlohmann::json& j, const RefResolver& r) {
-      return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, r);
+    f.write = [member](Subject s, const nlohmann::json& j, const RefResolver& r) {
+      T* t = detail::SubjectAs<T>(s);
+      return t ? FieldCodec<F>::Read(j, t->*member, r) : detail::NotThisKind();
     };
-    f.copy = [member](const Component& src, Component& dst, const RefRemap& remap) {
-      FieldCodec<F>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
+    f.copy = [member](ConstSubject src, Subject dst, const RefRemap& remap) {
+      const T* from = detail::SubjectAs<T>(src);
+      T* to = detail::SubjectAs<T>(dst);
+      if (from && to) FieldCodec<F>::Copy(from->*member, to->*member, remap);
     };
     Replace(std::move(f));
     return *this;
@@ -52,13 +87,14 @@ class TypeBuilder {
     f.name = name;
     f.typeName = FieldCodec<F>::Name();
     f.readOnly = true;
-    f.read = [member](const Component& c) {
-      return FieldCodec<F>::Write(static_cast<const T&>(c).*member);
+    f.read = [member](ConstSubject s) {
+      const T* t = detail::SubjectAs<T>(s);
+      return t ? FieldCodec<F>::Write(t->*member) : nlohmann::json();
     };
-    f.write = [](Component&, const nlohmann::json&, const RefResolver&) {
+    f.write = [](Subject, const nlohmann::json&, const RefResolver&) {
       return std::string("is read-only: the component keeps it for itself");
     };
-    f.copy = [](const Component&, Component&, const RefRemap&) {};
+    f.copy = [](ConstSubject, Subject, const RefRemap&) {};
     Replace(std::move(f));
     return *this;
   }
@@ -70,18 +106,42 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldCodec<F>::Name();
-    f.read = [get](const Component& c) {
-      return FieldCodec<F>::Write(get(static_cast<const T&>(c)));
+    f.read = [get](ConstSubject s) {
+      const T* t = detail::SubjectAs<T>(s);
+      return t ? FieldCodec<F>::Write(get(*t)) : nlohmann::json();
     };
-    f.write = [set](Component& c, const nlohmann::json& j, const RefResolver& r) {
+    f.write = [set](Subject s, const nlohmann::json& j, const RefResolver& r) {
+      T* t = detail::SubjectAs<T>(s);
+      if (!t) return detail::NotThisKind();
       F value{};
       auto err = FieldCodec<F>::Read(j, value, r);
-      if (err.empty()) set(static_cast<T&>(c), value);
+      if (err.empty()) set(*t, value);
       return err;
     };
-    f.copy = [get, set](const Component& src, Component& dst, const RefRemap&) {
-      set(static_cast<T&>(dst), get(static_cast<const T&>(src)));
+    f.copy = [get, set](ConstSubject src, Subject dst, const RefRemap&) {
+      const T* from = detail::SubjectAs<T>(src);
+      T* to = detail::SubjectAs<T>(dst);
+      if (from && to) set(*to, get(*from));
     };
+    Replace(std::move(f));
+    return *this;
+  }
+
+  /// A value reached through a getter only: readable by scripts and dumps, never set.
+  template <typename F>
+  requires Codable<F> TypeBuilder& ReadOnly(const char* name, std::function<F(const T&)> get) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldCodec<F>::Name();
+    f.readOnly = true;
+    f.read = [get](ConstSubject s) {
+      const T* t = detail::SubjectAs<T>(s);
+      return t ? FieldCodec<F>::Write(get(*t)) : nlohmann::json();
+    };
+    f.write = [](Subject, const nlohmann::json&, const RefResolver&) {
+      return std::string("is read-only: it follows from other values");
+    };
+    f.copy = [](ConstSubject, Subject, const RefRemap&) {};
     Replace(std::move(f));
     return *this;
   }
@@ -92,8 +152,10 @@ class TypeBuilder {
     MethodInfo m;
     m.name = name;
     m.arity = 0;
-    m.call = [method](Component& c, const nlohmann::json*, const RefResolver*) -> std::string {
-      (static_cast<T&>(c).*method)();
+    m.call = [method](Subject s, const nlohmann::json*, const RefResolver*) -> std::string {
+      T* t = detail::SubjectAs<T>(s);
+      if (!t) return detail::NotThisKind();
+      (t->*method)();
       return {};
     };
     info_.methods.push_back(std::move(m));
@@ -109,14 +171,16 @@ class TypeBuilder {
     m.name = name;
     m.arity = 1;
     m.argTypeName = FieldCodec<Arg>::Name();
-    m.call = [method](Component& c, const nlohmann::json* j, const RefResolver* r) -> std::string {
+    m.call = [method](Subject s, const nlohmann::json* j, const RefResolver* r) -> std::string {
+      T* t = detail::SubjectAs<T>(s);
+      if (!t) return detail::NotThisKind();
       Arg value{};
       if (j && !j->is_null()) {
         if (!r) return "this method needs a resolver for its argument";
         auto err = FieldCodec<Arg>::Read(*j, value, *r);
         if (!err.empty()) return "argument: " + err;
       }
-      (static_cast<T&>(c).*method)(value);
+      (t->*method)(value);
       return {};
     };
     m.checkArgument = [](const nlohmann::json& j, const RefResolver& r) -> std::string {
@@ -153,20 +217,19 @@ TypeInfo& TypeRegistrar<T>::Build(const char* name) {
   static TypeInfo* info = [name] {
     auto* built = new TypeInfo();  // lives for the whole process, as the registry does
     built->name = name;
-    if constexpr (!std::is_abstract_v<T>) {
-      built->create = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if constexpr (!std::is_abstract_v<T>) {
+        built->create = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
+      }
+      built->on = [built](Object& object) -> std::optional<Subject> {
+        if (Component* c = object.GetComponent(*built)) return Subject(*c);
+        return std::nullopt;
+      };
+      AddHooks(*built);
+    } else {
+      // The object's own descriptions: every object has them, none is made from data.
+      built->on = [](Object& object) -> std::optional<Subject> { return Subject(object); };
     }
-    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
-      built->hooks |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
-      built->hooks |= kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>)
-      built->hooks |= kHookAppPause;
-    if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>)
-      built->hooks |= kHookStart;
-    if constexpr (!std::is_same_v<decltype(&T::OnControllerHit),
-                                  void (Component::*)(const ControllerHit&)>)
-      built->hooks |= kHookControllerHit;
     if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*built);
       T::Describe(builder);
@@ -179,6 +242,21 @@ TypeInfo& TypeRegistrar<T>::Build(const char* name) {
     return built;
   }();
   return *info;
+}
+
+template <typename T>
+void TypeRegistrar<T>::AddHooks(TypeInfo& info) {
+  if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
+    info.hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
+    info.hooks |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>)
+    info.hooks |= kHookAppPause;
+  if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>)
+    info.hooks |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::OnControllerHit),
+                                void (Component::*)(const ControllerHit&)>)
+    info.hooks |= kHookControllerHit;
 }
 
 }  // namespace engine

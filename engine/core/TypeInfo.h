@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,29 @@ namespace engine {
 
 class Component;
 class Object;
+
+/// What a description's fields and methods act on: a component, or an object itself (the
+/// object's own descriptions, "Object" and "Transform", act on the object).
+template <typename C, typename O>
+class BasicSubject {
+ public:
+  BasicSubject(C& component) : component_(&component) {}  // NOLINT: converts by design
+  BasicSubject(O& object) : object_(&object) {}           // NOLINT: converts by design
+  template <typename C2, typename O2>
+  BasicSubject(const BasicSubject<C2, O2>& other)  // NOLINT: a subject reads as a const one
+      : component_(other.component()), object_(other.ownObject()) {}
+
+  /// The component, or nullptr when the subject is an object.
+  C* component() const { return component_; }
+  /// The object when the subject is an object; nullptr for a component.
+  O* ownObject() const { return object_; }
+
+ private:
+  C* component_ = nullptr;
+  O* object_ = nullptr;
+};
+using Subject = BasicSubject<Component, Object>;
+using ConstSubject = BasicSubject<const Component, const Object>;
 
 /// Turns a reference as written in data (scene id, object path) into an object.
 class RefResolver {
@@ -35,11 +59,11 @@ struct FieldInfo {
   /// The component's own state: readable (scripts, dumps), never set from data.
   bool readOnly = false;
   /// The value as scene data writes it.
-  std::function<nlohmann::json(const Component&)> read;
+  std::function<nlohmann::json(ConstSubject)> read;
   /// Sets from scene data; returns an error text, empty on success.
-  std::function<std::string(Component&, const nlohmann::json&, const RefResolver&)> write;
+  std::function<std::string(Subject, const nlohmann::json&, const RefResolver&)> write;
   /// Copies the value of one component to another of the same type (template copies).
-  std::function<void(const Component&, Component&, const RefRemap&)> copy;
+  std::function<void(ConstSubject, Subject, const RefRemap&)> copy;
 };
 
 struct MethodInfo {
@@ -47,7 +71,7 @@ struct MethodInfo {
   int arity = 0;  ///< 0 or 1
   std::string argTypeName;
   /// Calls with an optional argument; returns an error text, empty on success.
-  std::function<std::string(Component&, const nlohmann::json*, const RefResolver*)> call;
+  std::function<std::string(Subject, const nlohmann::json*, const RefResolver*)> call;
   /// Checks an argument as scene data writes it, without calling (one-argument methods).
   std::function<std::string(const nlohmann::json&, const RefResolver&)> checkArgument;
 };
@@ -66,6 +90,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   uint32_t hooks = 0;
+  /// What this description acts on in `object`: its first component of the type, or the
+  /// object itself for the object's own descriptions; empty when the object has none.
+  std::function<std::optional<Subject>(Object&)> on;
 
   const FieldInfo* FindField(std::string_view field) const {
     for (const auto& f : fields)

@@ -1,5 +1,6 @@
 #pragma once
-// Registers a component class under its name when the program starts.
+// Registers a described class under its name when the program starts: the component
+// classes, and the object's own descriptions ("Object", "Transform").
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,6 +22,7 @@ struct TypeRegistrar {
 
  private:
   static TypeInfo& Build(const char* name);
+  static void AddHooks(TypeInfo& info);
 };
 
 }  // namespace engine

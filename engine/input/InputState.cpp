@@ -43,37 +43,56 @@ void InputState::BeginFrame() {
 }
 
 void InputState::PressKey(Key key) {
+  Note(InputEvent::Kind::KeyDown, key);
   const auto k = static_cast<size_t>(key);
   if (!held_[k]) down_[k] = true;
   held_[k] = true;
 }
 
 void InputState::ReleaseKey(Key key) {
+  Note(InputEvent::Kind::KeyUp, key);
   const auto k = static_cast<size_t>(key);
   if (held_[k]) up_[k] = true;
   held_[k] = false;
 }
 
+void InputState::SetPointerPosition(glm::vec2 position) {
+  Note(InputEvent::Kind::PointerMove, Key::None, 0, position);
+  pointer_ = position;
+}
+
 void InputState::PressPointer() {
+  Note(InputEvent::Kind::PointerDown);
+  PointerDownBits();
+}
+
+void InputState::ReleasePointer() {
+  Note(InputEvent::Kind::PointerUp);
+  PointerUpBits();
+}
+
+void InputState::PointerDownBits() {
   if (!pointerHeld_) pointerDown_ = true;
   pointerHeld_ = true;
 }
 
-void InputState::ReleasePointer() {
+void InputState::PointerUpBits() {
   if (pointerHeld_) pointerUp_ = true;
   pointerHeld_ = false;
 }
 
 void InputState::TouchDown(int id, glm::vec2 position) {
+  Note(InputEvent::Kind::TouchDown, Key::None, id, position);
   touches_.push_back({id, TouchPhase::Began, position, glm::vec2(0.0f)});
   // The first finger doubles as the pointer, as on phones.
   if (touches_.size() == 1) {
     pointer_ = position;
-    PressPointer();
+    PointerDownBits();
   }
 }
 
 void InputState::TouchMove(int id, glm::vec2 position) {
+  Note(InputEvent::Kind::TouchMove, Key::None, id, position);
   for (size_t i = 0; i < touches_.size(); ++i) {
     auto& t = touches_[i];
     if (t.id != id) continue;
@@ -85,6 +104,8 @@ void InputState::TouchMove(int id, glm::vec2 position) {
 }
 
 void InputState::TouchUp(int id, glm::vec2 position, bool cancelled) {
+  Note(cancelled ? InputEvent::Kind::TouchCancel : InputEvent::Kind::TouchUp, Key::None, id,
+       position);
   for (size_t i = 0; i < touches_.size(); ++i) {
     auto& t = touches_[i];
     if (t.id != id) continue;
@@ -93,7 +114,7 @@ void InputState::TouchUp(int id, glm::vec2 position, bool cancelled) {
     t.phase = cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
     if (i == 0) {
       pointer_ = position;
-      ReleasePointer();
+      PointerUpBits();
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ class InputState {
   void BeginFrame();
   void PressKey(Key key);
   void ReleaseKey(Key key);
-  void SetPointerPosition(glm::vec2 position) { pointer_ = position; }
+  void SetPointerPosition(glm::vec2 position);
   void PressPointer();
   void ReleasePointer();
   /// Moves a finger; began/ended/cancelled phases come from TouchDown/TouchUp.
@@ -61,12 +62,20 @@ class InputState {
   void TouchUp(int id, glm::vec2 position, bool cancelled = false);
   /// Eases the axes by the real frame time; call once per frame after the keys are in.
   void UpdateAxes(float unscaledDeltaTime);
+  /// While set, every feeding call above (not BeginFrame, not the axes) is also appended to
+  /// `journal` as an event: what a recording keeps of a frame's input.
+  void SetJournal(std::vector<InputEvent>* journal) { journal_ = journal; }
 
  private:
   using Bits = std::array<bool, static_cast<size_t>(Key::Count)>;
   static bool Bit(const Bits& bits, Key key) { return bits[static_cast<size_t>(key)]; }
   float RawHorizontal() const;
   float RawVertical() const;
+  void Note(InputEvent::Kind kind, Key key = Key::None, int touch = 0, glm::vec2 at = {}) {
+    if (journal_) journal_->push_back({kind, key, touch, at});
+  }
+  void PointerDownBits();
+  void PointerUpBits();
 
   Bits down_{};
   Bits held_{};
@@ -79,6 +88,7 @@ class InputState {
   std::vector<Touch> touches_;
   float horizontal_ = 0.0f;
   float vertical_ = 0.0f;
+  std::vector<InputEvent>* journal_ = nullptr;
 };
 
 }  // namespace engine

@@ -73,15 +73,14 @@ TEST_F(CallbackListTest, ABrokenEntryIsReportedAndTheRestStillRun) {
   TakeSteps();
   ProbeOn(runtime, "Button").Poke();
   EXPECT_THAT(TakeSteps(), ElementsAre("Hero:ping"));
-  EXPECT_THAT(
-      Errors(),
-      ElementsAre("callback Probe.Ping: its target is gone",
-                  "callback Object.Destroy on 'Hero': objects offer SetActive(bool) only",
-                  "callback Object.SetActive on 'Hero': objects offer SetActive(bool) only",
-                  "callback Probe.Ping: 'Bare' has no Probe", "callback: Probe has no method Jump",
-                  "callback Nothing.Ping: 'Hero' has no Nothing",
-                  "callback Probe.SetCount: argument: expected a whole number",
-                  "Probe on 'Hero', Fail: empty object reference"));
+  EXPECT_THAT(Errors(), ElementsAre("callback Probe.Ping: its target is gone",
+                                    "callback: Object has no method Destroy",
+                                    "callback Object.SetActive: argument: expected true or false",
+                                    "callback Probe.Ping: 'Bare' has no Probe",
+                                    "callback: Probe has no method Jump",
+                                    "callback Nothing.Ping: 'Hero' has no Nothing",
+                                    "callback Probe.SetCount: argument: expected a whole number",
+                                    "Probe on 'Hero', Fail: empty object reference"));
   EXPECT_TRUE(hero.activeSelf());
 }
 
