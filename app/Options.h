@@ -34,7 +34,6 @@ struct Options {
   /// Shared leaderboard and analytics, redis://HOST:PORT; unset = $KESTREL_SERVICES, else
   /// files in the data folder
   std::optional<std::string> services;
-  bool autopilot = false;        ///< Play the level from the start by itself
   std::filesystem::path record;  ///< Write a replay of the run here (docs/replay-format.md)
   std::filesystem::path replay;  ///< Play this recorded run back instead of a script
   /// The advertising overlay; unset = shown in a window only (a replay sets the recorded one)
