@@ -126,9 +126,9 @@ bool Game::Setup(std::string& error) {
     return false;
   }
   config.deterministicLoads = options_.headless;
-  runtime_ = std::make_unique<engine::Runtime>(config);
-
+  // Before the runtime: its systems, made with it, take their own seeds from this one.
   if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
+  runtime_ = std::make_unique<engine::Runtime>(config);
 
   // Headless and scripted runs always keep a virtual wall clock, so a script can move it.
   if (options_.headless || !options_.script.empty() || !options_.clock.empty()) {

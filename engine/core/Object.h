@@ -77,9 +77,9 @@ class Object : public std::enable_shared_from_this<Object> {
   void RemoveTransformListener(int id);
 
  private:
-  friend class Runtime;
+  friend class ObjectTree;
+  friend class SceneBuilder;
   friend class Transform;
-  friend class Scene;
   void AttachComponent(std::shared_ptr<Component> component);
   void NotifyTransformChanged();
   template <typename T>

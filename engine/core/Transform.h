@@ -61,7 +61,7 @@ class Transform {
 
  private:
   friend class Object;
-  friend class Runtime;
+  friend class SceneBuilder;
   void MarkStale();
 
   Object& owner_;

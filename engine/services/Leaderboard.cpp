@@ -7,9 +7,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/prefs/AtomicFile.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(Leaderboard, SystemOrder::Leaderboard);
+
 namespace {
 
 namespace fs = std::filesystem;

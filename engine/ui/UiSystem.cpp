@@ -1,4 +1,5 @@
 #include "engine/ui/UiSystem.h"
+#include "engine/input/InputState.h"
 
 #include <SDL_video.h>
 
@@ -8,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
+#include "engine/render/OverlayList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
@@ -15,6 +18,9 @@
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(UiSystem, SystemOrder::Interface);
+
 namespace {
 
 /// 0 → 1 with a small overshoot, as popups land.
@@ -37,7 +43,8 @@ std::string Quoted(std::string_view name) {
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {}
 
 UiSystem::~UiSystem() {
-  if (drawing_) runtime_.RemoveOverlay(this);
+  auto* overlays = runtime_.FindSystem<OverlayList>();
+  if (drawing_ && overlays) overlays->Remove(this);
   renderer_.reset();
 }
 
@@ -48,7 +55,7 @@ void UiSystem::EnableDrawing(Runtime& runtime) {
 void UiSystem::StartDrawing() {
   if (drawing_) return;
   drawing_ = true;
-  runtime_.AddOverlay(this);
+  OverlayList::Of(runtime_).Add(this);
 }
 
 // Canvases ----------------------------------------------------------------------------------
