@@ -54,11 +54,15 @@ Runtime::Runtime(RuntimeConfig config)
 Runtime::~Runtime() {
   Shutdown();
   frameInput_ = nullptr;
+  // The last made goes first: a system may lean on one made before it, which can still be
+  // found while it goes; one already gone cannot.
+  while (!systems_.empty()) {
+    std::unique_ptr<System> going = std::move(systems_.back());
+    systems_.pop_back();
+    std::erase_if(systemsByType_, [&](const auto& entry) { return entry.second == going.get(); });
+    going.reset();
+  }
   systemsByType_.clear();
-  // The last made goes first: a system may lean on one made before it.
-  auto systems = std::move(systems_);
-  systems_.clear();
-  while (!systems.empty()) systems.pop_back();
 }
 
 void Runtime::CreateSystems() {

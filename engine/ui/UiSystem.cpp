@@ -79,17 +79,19 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 
 void UiSystem::SortCanvases() {
   std::erase_if(registered_, [](const std::weak_ptr<Component>& weak) { return weak.expired(); });
-  std::unordered_map<const Object*, int> sceneOrder;
-  int next = 0;
-  runtime_.ForEachObject([&](Object& o) { sceneOrder[&o] = next++; });
   ordered_.clear();
   for (const auto& weak : registered_)
     if (auto c = weak.lock()) ordered_.push_back(static_cast<Canvas*>(c.get()));
+  orderDirty_ = false;
+  // Numbering the scene is only needed to order two or more (a level holds many objects).
+  if (ordered_.size() < 2) return;
+  std::unordered_map<const Object*, int> sceneOrder;
+  int next = 0;
+  runtime_.ForEachObject([&](Object& o) { sceneOrder[&o] = next++; });
   std::stable_sort(ordered_.begin(), ordered_.end(), [&](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return sceneOrder[&a->object()] < sceneOrder[&b->object()];
   });
-  orderDirty_ = false;
 }
 
 const std::vector<Canvas*>& UiSystem::canvases() {
