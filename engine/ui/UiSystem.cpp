@@ -1,7 +1,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/input/InputState.h"
 
-#include <SDL_video.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +130,8 @@ void UiSystem::OnInput() {
 
 void UiSystem::OnRender() {
   // A window's context appeared without the driver saying so: draw from now on.
-  if (!drawing_ && SDL_GL_GetCurrentContext()) StartDrawing();
+  // Asked only once video is up: a headless run never starts it, and the question costs.
+  if (!drawing_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) StartDrawing();
 }
 
 void UiSystem::OnSceneUnloading(Scene&) {
