@@ -408,13 +408,13 @@ Object& Runtime::Instantiate(const Object& original, const glm::vec3& position,
 Object* Runtime::InstantiatePrefab(const std::string& prefab, Object* parent) {
   SceneLoader loader(sceneList_.prefabDir());
   std::string error;
-  auto spec = loader.LoadPrefab(prefab, error);
-  if (!spec) {
+  auto desc = loader.LoadPrefab(prefab, error);
+  if (!desc) {
     Log::EngineError(error);
     return nullptr;
   }
   std::vector<std::string> errors;
-  auto root = SceneBuilder(*this, tree_).BuildTree(*spec, parent, errors);
+  auto root = SceneBuilder(*this, tree_).BuildTree(*desc, parent, errors);
   for (const auto& e : errors) Log::EngineError(e);
   if (!root) return nullptr;
   Object* made = root.get();

@@ -48,45 +48,45 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(const SceneData& data, int build
                                                 std::vector<std::string>& errors) {
   auto scene = std::make_unique<Scene>(data.name, buildIndex);
   scene->SetSettings(data.settings);
-  for (const auto& spec : data.roots)
-    scene->roots_.push_back(BuildObject(spec, nullptr, scene.get()));
+  for (const auto& desc : data.roots)
+    scene->roots_.push_back(BuildObject(desc, nullptr, scene.get()));
   errors = WriteFields();
   if (errors.empty()) return scene;
   for (auto& root : scene->roots_) Discard(*root);
   return nullptr;
 }
 
-std::shared_ptr<Object> SceneBuilder::BuildTree(const ObjectSpec& spec, Object* parent,
+std::shared_ptr<Object> SceneBuilder::BuildTree(const ObjectSpec& desc, Object* parent,
                                                 std::vector<std::string>& errors) {
   Scene* scene = parent ? parent->scene() : &tree_.activeScene();
-  auto root = BuildObject(spec, parent, scene);
+  auto root = BuildObject(desc, parent, scene);
   errors = WriteFields();
   if (errors.empty()) return root;
   Discard(*root);
   return nullptr;
 }
 
-std::shared_ptr<Object> SceneBuilder::BuildObject(const ObjectSpec& spec, Object* parent,
+std::shared_ptr<Object> SceneBuilder::BuildObject(const ObjectSpec& desc, Object* parent,
                                                   Scene* scene) {
-  auto object = std::make_shared<Object>(runtime_, spec.name);
-  object->tag_ = spec.tag;
+  auto object = std::make_shared<Object>(runtime_, desc.name);
+  object->tag_ = desc.tag;
   tree_.IndexTag(*object);
-  object->layer_ = spec.layer;
-  object->activeSelf_ = spec.active;
+  object->layer_ = desc.layer;
+  object->activeSelf_ = desc.active;
   object->parent_ = parent;
   object->scene_ = scene;
-  object->transform_.localPosition_ = spec.position;
-  object->transform_.localRotation_ = Transform::QuatFromEuler(spec.rotation);
-  object->transform_.localScale_ = spec.scale;
-  if (!spec.id.empty()) ids_[spec.id] = object;
-  for (const auto& componentSpec : spec.components) {
-    auto c = componentSpec.type->create();
+  object->transform_.localPosition_ = desc.position;
+  object->transform_.localRotation_ = Transform::QuatFromEuler(desc.rotation);
+  object->transform_.localScale_ = desc.scale;
+  if (!desc.id.empty()) ids_[desc.id] = object;
+  for (const auto& described : desc.components) {
+    auto c = described.type->create();
     c->object_ = object.get();
-    c->enabled_ = componentSpec.enabled;
-    pending_.push_back({c.get(), &componentSpec});
+    c->enabled_ = described.enabled;
+    pending_.push_back({c.get(), &described});
     object->components_.push_back(std::move(c));
   }
-  for (const auto& child : spec.children)
+  for (const auto& child : desc.children)
     object->children_.push_back(BuildObject(child, object.get(), scene));
   return object;
 }
@@ -97,12 +97,12 @@ std::vector<std::string> SceneBuilder::WriteFields() {
   std::vector<std::string> errors;
   for (const PendingFields& pending : pending_) {
     Component& component = *pending.component;
-    const ComponentSpec& spec = *pending.spec;
-    for (const auto& [field, value] : spec.fields.items()) {
+    const ComponentSpec& desc = *pending.desc;
+    for (const auto& [field, value] : desc.fields.items()) {
       const FieldInfo* info = component.type().FindField(field);
       auto error = info ? info->write(component, value, resolver) : "unknown field";
       if (!error.empty())
-        errors.push_back(spec.file + " at " + spec.pointer + "/" + field + ": " + error);
+        errors.push_back(desc.file + " at " + desc.pointer + "/" + field + ": " + error);
     }
   }
   pending_.clear();

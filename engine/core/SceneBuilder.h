@@ -31,7 +31,7 @@ class SceneBuilder {
                                     std::vector<std::string>& errors);
   /// One object tree (a prefab) that will live under `parent` (nullptr: a root of the
   /// active scene); nullptr when a value is refused.
-  std::shared_ptr<Object> BuildTree(const ObjectSpec& spec, Object* parent,
+  std::shared_ptr<Object> BuildTree(const ObjectSpec& desc, Object* parent,
                                     std::vector<std::string>& errors);
   /// A copy of `original` and its subtree with every component value; references inside
   /// the tree point to the copies, references outside it stay. With `startHidden` the
@@ -42,10 +42,10 @@ class SceneBuilder {
   /// A component made from data whose field values are still to be written.
   struct PendingFields {
     Component* component = nullptr;
-    const ComponentSpec* spec = nullptr;
+    const ComponentSpec* desc = nullptr;
   };
 
-  std::shared_ptr<Object> BuildObject(const ObjectSpec& spec, Object* parent, Scene* scene);
+  std::shared_ptr<Object> BuildObject(const ObjectSpec& desc, Object* parent, Scene* scene);
   /// Writes every pending value, ids resolved among the objects built; the problems.
   std::vector<std::string> WriteFields();
   /// Takes back objects that never became live: out of the index, out of any scene.
