@@ -149,9 +149,9 @@ bool Game::Setup(std::string& error) {
   // A recorded run must load at the same frames when it is played again.
   config.deterministicLoads =
       options_.headless || !options_.record.empty() || !options_.replay.empty();
-  runtime_ = std::make_unique<engine::Runtime>(config);
-
+  // Before the runtime: its systems, made with it, take their own seeds from this one.
   if (options_.seed) engine::Random::Shared().Seed(*options_.seed);
+  runtime_ = std::make_unique<engine::Runtime>(config);
 
   // Headless, scripted and recorded runs keep a virtual wall clock: a script can move it,
   // and a replay sees the same times.

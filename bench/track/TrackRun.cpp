@@ -32,9 +32,12 @@ TrackRunResult TrackRun::Play(const TrackSetup& setup,
   runtime.Frame(kStep);
   const auto firstFrame = Clock::now();
   result.firstFrameMs = Ms(firstFrame - started);
+  runtime.frameProfile().Reset();
   for (int frame = 0; frame < setup.frames; ++frame) runtime.Frame(kStep);
   const auto played = Clock::now();
   result.usPerFrame = Ms(played - firstFrame) * 1000.0 / setup.frames;
+  for (size_t i = 0; i < result.phaseUs.size(); ++i)
+    result.phaseUs[i] = runtime.frameProfile().MeanMicros(static_cast<engine::FramePhase>(i));
 
   result.maxRssKb = ChildProcess::SelfMaxRssKb();
   if (runner) {

@@ -16,6 +16,14 @@ std::string Format(const char* pattern, auto... values) {
   return text;
 }
 
+// "late update" -> "phase_late_update_us"
+std::string PhaseKey(size_t phase) {
+  std::string key(engine::FrameProfile::Name(static_cast<engine::FramePhase>(phase)));
+  for (char& c : key)
+    if (c == ' ') c = '_';
+  return "phase_" + key + "_us";
+}
+
 }  // namespace
 
 bool TrackRunResult::SameEndState(const TrackRunResult& other) const {
@@ -38,12 +46,16 @@ std::string TrackRunResult::HumanLine() const {
 }
 
 std::string TrackRunResult::KeyValueLine() const {
+  std::string phases;
+  for (size_t i = 0; i < phaseUs.size(); ++i)
+    phases += Format(" %s=%.5f", PhaseKey(i).c_str(), phaseUs[i]);
   return Format(
-      "%s length=%d frames=%d character=%d objects=%zu build_ms=%.4f "
-      "first_frame_ms=%.4f us_per_frame=%.5f max_rss_kb=%ld pickups=%d "
-      "obstacle_hits=%d jumps=%d final_z=%.4f",
-      kLinePrefix, setup.length, setup.frames, setup.character ? 1 : 0, objects, buildMs, firstFrameMs,
-      usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ));
+             "%s length=%d frames=%d character=%d objects=%zu build_ms=%.4f "
+             "first_frame_ms=%.4f us_per_frame=%.5f max_rss_kb=%ld pickups=%d "
+             "obstacle_hits=%d jumps=%d final_z=%.4f",
+             kLinePrefix, setup.length, setup.frames, setup.character ? 1 : 0, objects, buildMs,
+             firstFrameMs, usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ)) +
+         phases;
 }
 
 std::optional<TrackRunResult> TrackRunResult::FromKeyValueLine(const std::string& line) {
@@ -69,6 +81,9 @@ std::optional<TrackRunResult> TrackRunResult::FromKeyValueLine(const std::string
     r.obstacleHits = std::stoi(values.at("obstacle_hits"));
     r.jumps = std::stoi(values.at("jumps"));
     r.finalZ = std::stof(values.at("final_z"));
+    for (size_t i = 0; i < r.phaseUs.size(); ++i)
+      if (auto it = values.find(PhaseKey(i)); it != values.end())
+        r.phaseUs[i] = std::stod(it->second);
     return r;
   } catch (const std::exception&) {
     return std::nullopt;

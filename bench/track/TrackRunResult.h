@@ -1,9 +1,12 @@
 #pragma once
 // The figures and end state of one run of the track workload, and their text forms: a
 // line for people and a line of key=value pairs that a parent process reads back.
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "engine/core/FrameProfile.h"
 
 #include "bench/track/TrackSetup.h"
 
@@ -20,6 +23,8 @@ struct TrackRunResult {
   double usPerFrame = 0.0;
   /// Peak resident memory of the process, kilobytes.
   long maxRssKb = 0;
+  /// Average microseconds per measured frame in each phase of the frame.
+  std::array<double, engine::FrameProfile::kPhaseCount> phaseUs{};
   int pickups = 0;
   int obstacleHits = 0;
   int jumps = 0;

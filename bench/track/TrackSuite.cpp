@@ -1,5 +1,6 @@
 #include "bench/track/TrackSuite.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -12,7 +13,7 @@ namespace {
 
 std::string Label(const TrackSetup& setup) {
   return setup.character ? "track L=" + std::to_string(setup.length)
-                        : "track baseline (L=0, no character)";
+                         : "track baseline (L=0, no character)";
 }
 
 SampleStats Stat(const std::vector<TrackRunResult>& runs, double (*pick)(const TrackRunResult&)) {
@@ -24,6 +25,23 @@ SampleStats Stat(const std::vector<TrackRunResult>& runs, double (*pick)(const T
 void PrintRow(const char* figure, const SampleStats& s, int decimals) {
   std::printf("  %-22s %10.*f %10.*f %10.*f\n", figure, decimals, s.min, decimals, s.median,
               decimals, s.max);
+}
+
+// Where the frame goes: the median of the runs' per-phase means, beside the frame figure.
+void PrintPhases(const std::vector<TrackRunResult>& runs) {
+  std::printf("  %-22s %10s %10s\n", "frame phase", "median us", "share");
+  std::array<double, engine::FrameProfile::kPhaseCount> medians{};
+  double sum = 0.0;
+  for (size_t i = 0; i < medians.size(); ++i) {
+    std::vector<double> values;
+    for (const auto& r : runs) values.push_back(r.phaseUs[i]);
+    medians[i] = SampleStats::Of(std::move(values)).median;
+    sum += medians[i];
+  }
+  for (size_t i = 0; i < medians.size(); ++i)
+    std::printf("  %-22s %10.3f %9.1f%%\n",
+                std::string(engine::FrameProfile::Name(static_cast<engine::FramePhase>(i))).c_str(),
+                medians[i], sum > 0.0 ? 100.0 * medians[i] / sum : 0.0);
 }
 
 }  // namespace
@@ -74,7 +92,9 @@ void TrackSuite::Summarise(const TrackSetup& setup, const std::vector<TrackRunRe
   PrintRow("scene build ms", build, 2);
   PrintRow("first frame ms", first, 2);
   PrintRow("max RSS MB", rss, 1);
-  std::printf("  end state: %s\n\n", runs.front().EndState().c_str());
+  std::printf("  end state: %s\n", runs.front().EndState().c_str());
+  PrintPhases(runs);
+  std::printf("\n");
 
   const std::string label = Label(setup);
   const std::string n = std::to_string(runs.size());

@@ -4,8 +4,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(AnimationSystem, SystemOrder::Animation);
 
 AnimationSystem::AnimationSystem(Runtime& runtime)
     : library_(runtime.config().contentDir / "animations") {}

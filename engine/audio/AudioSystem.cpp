@@ -6,8 +6,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(AudioSystem, SystemOrder::Audio);
 
 AudioSystem::AudioSystem(Runtime& runtime) : library_(runtime.config().contentDir / "audio") {}
 

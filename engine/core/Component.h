@@ -75,6 +75,7 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class Object;
   friend class Runtime;
+  friend class SceneBuilder;
   Object* object_ = nullptr;
   // One byte of flags: a level holds many thousands of components.
   bool enabled_ : 1 = true;

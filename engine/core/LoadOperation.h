@@ -20,7 +20,7 @@ class LoadOperation {
   const std::string& sceneName() const { return sceneName_; }
 
  private:
-  friend class Runtime;
+  friend class SceneLoads;
   std::string sceneName_;
   std::future<std::shared_ptr<SceneData>> pending_;
   std::shared_ptr<SceneData> prepared_;

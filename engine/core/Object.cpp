@@ -34,7 +34,7 @@ Object::Object(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}
 
 Object::~Object() {
-  if (tagIndexed_) runtime_.UnindexTag(*this);
+  if (tagIndexed_) runtime_.tree_.UnindexTag(*this);
   // Components go after this body: their watchers must not reach back into the object.
   while (TransformWatcher* w = watchers_) {
     watchers_ = w->nextWatcher_;
@@ -46,9 +46,9 @@ Object::~Object() {
 void Object::SetTag(std::string_view tag) {
   if (tag_ == tag) return;
   const bool indexed = tagIndexed_;
-  runtime_.UnindexTag(*this);
+  runtime_.tree_.UnindexTag(*this);
   tag_ = tag;
-  if (indexed) runtime_.IndexTag(*this);
+  if (indexed) runtime_.tree_.IndexTag(*this);
 }
 
 bool Object::activeInHierarchy() const {
@@ -74,14 +74,14 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   const bool was = activeInHierarchy();
 
   auto self = shared_from_this();
-  auto& from = parent_ ? parent_->children_ : runtime_.RootsOf(*this);
+  auto& from = parent_ ? parent_->children_ : runtime_.tree_.RootsOf(*this);
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(self);
     scene_ = parent->scene_;
   } else if (scene_) {
-    runtime_.activeScene().roots_.push_back(self);
+    runtime_.tree_.AddRoot(self);
     scene_ = &runtime_.activeScene();
   }
   // The subtree goes where its root went (under a surviving parent it survives too).

@@ -104,9 +104,9 @@ class Object : public std::enable_shared_from_this<Object> {
   void RemoveTransformWatcher(TransformWatcher& watcher);
 
  private:
-  friend class Runtime;
+  friend class ObjectTree;
+  friend class SceneBuilder;
   friend class Transform;
-  friend class Scene;
   void AttachComponent(std::shared_ptr<Component> component);
   void NotifyTransformChanged();
   template <typename T>

@@ -1,11 +1,13 @@
 #pragma once
-// The engine's main loop: scenes, objects, lifecycle, time, routines and systems.
+// The engine's main loop: the frame and the lifecycle of components.
 //
 // One Runtime runs one game. A frame (Frame) goes: clock, input and focus, starts, physics,
 // per-frame steps, routines and deferred calls, late steps, animation/audio/drawing, end
-// of frame (removals, then a requested scene load). Components reach the platform through
-// the runtime they belong to, so a component behaves the same in a window, headless and in
-// a unit test.
+// of frame (removals, then a requested scene load). The objects and finds live in an
+// ObjectTree, trees are made by a SceneBuilder, pending loads wait in SceneLoads, and the
+// engine's systems are made at construction in SystemOrder. Components reach the platform
+// through the runtime they belong to, so a component behaves the same in a window,
+// headless and in a unit test.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,26 +15,27 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/core/FrameInput.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTree.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneList.h"
+#include "engine/core/SceneLoads.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputState.h"
 
 namespace engine {
 
 class InputSource;
+class InputState;
 class LoadOperation;
-class OverlayPass;
 class Preferences;
 class WallClock;
 struct SceneData;
-struct ObjectSpec;
 
 struct RuntimeConfig {
   /// The game's data: scenes/, prefabs/, songs...
@@ -45,6 +48,7 @@ struct RuntimeConfig {
 
 class Runtime {
  public:
+  /// Makes the engine's systems, in SystemOrder, and reads the scene list.
   explicit Runtime(RuntimeConfig config = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -52,10 +56,17 @@ class Runtime {
 
   // The frame ------------------------------------------------------------------------------
   /// Runs one frame with the given real frame time (capped at time().maximumDeltaTime).
+  /// Not from inside a frame.
   void Frame(float realDeltaTime);
   /// Disables and removes every object, then writes the preferences (the game quits).
+  /// Not from inside a frame: ask for it and return from the step instead.
   void Shutdown();
-  void SetInputSource(InputSource* source) { inputSource_ = source; }
+  void SetInputSource(InputSource* source);
+  /// True while Frame runs (a step of a component is being called).
+  bool inFrame() const { return inFrame_; }
+  /// Microseconds per phase of the frames run so far.
+  const FrameProfile& frameProfile() const { return profile_; }
+  FrameProfile& frameProfile() { return profile_; }
 
   // Time -------------------------------------------------------------------------------------
   const Time& time() const { return time_; }
@@ -79,14 +90,18 @@ class Runtime {
 
   /// The first shown object with the tag, in scene order, or nullptr. Looks only at the
   /// objects that carry the tag (an index kept by the runtime), not at the whole scene.
-  Object* FindWithTag(std::string_view tag) const;
-  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  Object* FindWithTag(std::string_view tag) const { return tree_.FindWithTag(tag); }
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const {
+    return tree_.FindAllWithTag(tag);
+  }
   /// Objects looked at by tag finds so far: what they cost, for benchmarks and tests.
-  uint64_t tagFindVisits() const { return tagFindVisits_; }
+  uint64_t tagFindVisits() const { return tree_.tagFindVisits(); }
   /// The first shown object with the name, or by slash path from a root ("Canvas/Panel").
-  Object* Find(std::string_view nameOrPath) const;
+  Object* Find(std::string_view nameOrPath) const { return tree_.Find(nameOrPath); }
   /// Like Find, hidden objects included (scripts and tools).
-  Object* FindIncludingHidden(std::string_view nameOrPath) const;
+  Object* FindIncludingHidden(std::string_view nameOrPath) const {
+    return tree_.FindIncludingHidden(nameOrPath);
+  }
   /// The first component of type T on a shown object, in scene order.
   template <typename T>
   T* FindComponent() const;
@@ -98,8 +113,8 @@ class Runtime {
 
   // Scenes -----------------------------------------------------------------------------------
   SceneList& sceneList() { return sceneList_; }
-  const Scene& activeScene() const { return *activeScene_; }
-  Scene& activeScene() { return *activeScene_; }
+  const Scene& activeScene() const { return tree_.activeScene(); }
+  Scene& activeScene() { return tree_.activeScene(); }
   /// Loads at the end of this frame. An unknown name logs an error and keeps the scene.
   void LoadScene(std::string_view name);
   void LoadScene(int index);
@@ -107,14 +122,16 @@ class Runtime {
   std::shared_ptr<LoadOperation> LoadSceneAsync(std::string_view name);
   std::shared_ptr<LoadOperation> LoadSceneAsync(int index);
   /// Loads a scene right now, outside any frame (program start, tests). False on error.
+  /// From inside a frame it is misuse (use LoadScene, which loads at the end of the frame).
   bool LoadSceneImmediately(std::string_view name);
-  /// Builds scene data as the active scene right now (tests, generated scenes).
+  /// Builds scene data as the active scene right now (tests, generated scenes); not from
+  /// inside a frame either.
   bool LoadSceneData(std::shared_ptr<SceneData> data, int buildIndex = -1);
   const std::string& lastLoadError() const { return lastLoadError_; }
 
   // Platform ---------------------------------------------------------------------------------
-  InputState& input() { return input_; }
-  const InputState& input() const { return input_; }
+  InputState& input() { return frameInput_->state(); }
+  const InputState& input() const { return frameInput_->state(); }
   Preferences& prefs() { return *prefs_; }
   WallClock& clock() { return *clock_; }
   /// Replaces the wall clock (a virtual clock for scripts and tests).
@@ -127,15 +144,11 @@ class Runtime {
   bool hasFocus() const { return hasFocus_; }
   const RuntimeConfig& config() const { return config_; }
 
+  /// The runtime's system of type T (every engine system exists from construction on).
   template <typename T>
   T& GetSystem();
   template <typename T>
   T* FindSystem() const;
-
-  /// What the renderer draws over the 3D view, in overlayOrder (interface, ad overlay).
-  void AddOverlay(OverlayPass* pass);
-  void RemoveOverlay(OverlayPass* pass);
-  const std::vector<OverlayPass*>& overlays() const { return overlays_; }
 
   // Routines and deferred calls (through Component) -----------------------------------------
   Scheduler& scheduler() { return scheduler_; }
@@ -144,6 +157,17 @@ class Runtime {
   friend class Object;
   friend class Component;
 
+  void CreateSystems();
+  void AddSystem(std::type_index type, std::unique_ptr<System> system);
+  // Frame phases
+  void TakeInput(float dtReal);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void DeliverFocus(bool lost);
+  void EndOfFrame();
+  template <typename Phase>
+  void ForEachSystem(Phase&& phase);
+
   // Lifecycle
   void ActivateTree(Object& object);
   void DeactivateTree(Object& object, bool stopRoutines);
@@ -151,73 +175,42 @@ class Runtime {
   void DisableComponent(Component& c, bool stopRoutines);
   void OnActiveChanged(Object& object, bool nowActiveInHierarchy);
   void OnComponentAdded(Object& object, Component& c);
-  void MarkStructureChanged() { listsDirty_ = true; }
+  void MarkStructureChanged() { tree_.MarkChanged(); }
   void RebuildLists();
-  void RunStarts();
-  void DeliverFocus(bool lost);
-  void EndOfFrame();
+  void AttachAndActivate(std::shared_ptr<Object> root, Object* parent);
   void RemoveNow(Object& object);
   void DestroyTree(Object& object);
+  void UnloadRoots(Scene& scene);
 
   // Scenes
-  std::shared_ptr<SceneData> ReadScene(const std::string& name, std::string& error);
-  bool BuildScene(const SceneData& data, int buildIndex);
-  std::shared_ptr<Object> BuildObject(
-      const ObjectSpec& desc, Object* parent, Scene* scene,
-      std::vector<std::pair<Component*, const void*>>& pending,
-      std::unordered_map<std::string, std::shared_ptr<Object>>& ids);
-  void PollLoads();
+  bool SwitchToScene(const SceneData& data, int buildIndex);
+  void LoadRequested();
   std::optional<std::string> SceneNameFor(int index);
-
-  std::vector<std::shared_ptr<Object>>& RootsOf(Object& object);
-  void IndexTag(Object& object);
-  void UnindexTag(Object& object);
-  /// The tagged objects that are shown, in scene order.
-  std::vector<Object*> ShownWithTag(std::string_view tag, bool firstOnly) const;
-  void VisitAll(const std::function<void(Object&)>& visit) const;
-
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  // Declared before the scenes, so that objects still alive when the scenes go can leave it.
-  // A list per tag (each object knows its place in it): no allocation per object.
-  std::unordered_map<std::string, std::vector<Object*>, TextHash, std::equal_to<>> tagIndex_;
-  mutable uint64_t tagFindVisits_ = 0;
+  bool RefuseInFrame(std::string_view call);
 
   RuntimeConfig config_;
   Time time_;
-  InputState input_;
-  InputSource* inputSource_ = nullptr;
+  FrameProfile profile_;
+  FrameInput* frameInput_ = nullptr;
   bool hasFocus_ = true;
   glm::ivec2 screenSize_{540, 960};
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<WallClock> clock_;
   Scheduler scheduler_;
   SceneList sceneList_;
-  std::unique_ptr<Scene> activeScene_;
-  Scene surviving_{"DontDestroyOnLoad", -1};
+  ObjectTree tree_;
 
   // Per-frame lists in scene order, rebuilt when the tree changes.
-  bool listsDirty_ = true;
   std::vector<Component*> updateList_;
   std::vector<Component*> lateUpdateList_;
   std::vector<Component*> appPauseList_;
   std::vector<std::weak_ptr<Component>> pendingStarts_;
 
   std::vector<std::weak_ptr<Object>> pendingDestroy_;
-  struct SceneRequest {
-    std::string name;
-    std::shared_ptr<SceneData> data;  // already prepared (background loads)
-    std::shared_ptr<LoadOperation> operation;
-  };
-  std::optional<SceneRequest> pendingLoad_;
-  void RequestLoad(SceneRequest request);
-  std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
+  SceneLoads loads_;
   std::string lastLoadError_;
 
-  std::vector<OverlayPass*> overlays_;
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> systems_;  // in SystemOrder, then any made later
   std::unordered_map<std::type_index, System*> systemsByType_;
   bool inFrame_ = false;
 };
@@ -225,7 +218,7 @@ class Runtime {
 template <typename T>
 T* Runtime::FindComponent() const {
   T* found = nullptr;
-  VisitAll([&](Object& o) {
+  tree_.VisitAll([&](Object& o) {
     if (found || !o.activeInHierarchy()) return;
     for (const auto& c : o.components())
       if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -239,7 +232,7 @@ T* Runtime::FindComponent() const {
 template <typename T>
 std::vector<T*> Runtime::FindComponents() const {
   std::vector<T*> found;
-  VisitAll([&](Object& o) {
+  tree_.VisitAll([&](Object& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components())
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
@@ -249,7 +242,7 @@ std::vector<T*> Runtime::FindComponents() const {
 
 template <typename F>
 void Runtime::ForEachObject(F&& visit, bool includeHidden) const {
-  VisitAll([&](Object& o) {
+  tree_.VisitAll([&](Object& o) {
     if (includeHidden || o.activeInHierarchy()) visit(o);
   });
 }
@@ -258,10 +251,10 @@ template <typename T>
 T& Runtime::GetSystem() {
   auto it = systemsByType_.find(std::type_index(typeid(T)));
   if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+  // A system of no SystemOrder slot (a test's own) joins the end of the order.
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
-  systemsByType_[std::type_index(typeid(T))] = system.get();
-  systems_.push_back(std::move(system));
+  AddSystem(std::type_index(typeid(T)), std::move(system));
   return ref;
 }
 

@@ -21,8 +21,8 @@ class Scene {
   void SetSettings(nlohmann::json settings) { settings_ = std::move(settings); }
 
  private:
-  friend class Runtime;
-  friend class Object;
+  friend class ObjectTree;
+  friend class SceneBuilder;
   std::string name_;
   int buildIndex_ = -1;
   std::vector<std::shared_ptr<Object>> roots_;

@@ -69,7 +69,7 @@ class Transform {
 
  private:
   friend class Object;
-  friend class Runtime;
+  friend class SceneBuilder;
   void MarkStale();
   glm::mat4 LocalMatrix() const;
 

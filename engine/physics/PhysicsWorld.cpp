@@ -6,10 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SafeCall.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ShapeGeometry.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(PhysicsWorld, SystemOrder::Physics);
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {}
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(RenderRegistry, SystemOrder::RenderRegistry);
 
 RenderRegistry& RenderRegistry::Of(Runtime& runtime) {
   return runtime.GetSystem<RenderRegistry>();

@@ -10,10 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Light.h"
+#include "engine/render/OverlayList.h"
 #include "engine/render/OverlayPass.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderRegistry.h"
@@ -23,7 +25,16 @@
 #include "engine/render/Window.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(RenderSystem, SystemOrder::Render);
+
 namespace {
+
+// A copy: a pass may remove itself while it is drawn or released.
+std::vector<OverlayPass*> OverlaysOf(const Runtime& runtime) {
+  const auto* list = runtime.FindSystem<OverlayList>();
+  return list ? list->passes() : std::vector<OverlayPass*>{};
+}
 
 constexpr int kMaxLights = 4;
 
@@ -143,13 +154,14 @@ void RenderSystem::Detach() {
 
 void RenderSystem::Release() {
   if (!gpu_) return;
-  const auto overlays = runtime_.overlays();
+  const auto overlays = OverlaysOf(runtime_);
   for (OverlayPass* pass : overlays) pass->ReleaseGpuResources();
   gpu_.reset();
 }
 
 void RenderSystem::OnSceneLoaded(Scene& scene) {
-  ReadSettings(scene);
+  // Without a window nothing is drawn: no settings to read or warn about (Attach reads them).
+  if (window_) ReadSettings(scene);
 }
 
 void RenderSystem::ReadSettings(const Scene& scene) {
@@ -356,7 +368,7 @@ void RenderSystem::DrawScene(Camera& camera) {
 }
 
 void RenderSystem::DrawOverlays() {
-  const auto overlays = runtime_.overlays();  // a pass may remove itself while drawing
+  const auto overlays = OverlaysOf(runtime_);  // a pass may remove itself while drawing
   if (overlays.empty()) return;
   const glm::ivec2 size = gpu_->target.size();
   for (OverlayPass* pass : overlays) {

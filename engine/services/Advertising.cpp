@@ -5,9 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/services/AdOverlay.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(Advertising, SystemOrder::Advertising);
+
 namespace {
 
 // A finished load is one that has less than this left: fixed frame steps add up to the

@@ -4,10 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/WallClock.h"
 #include "engine/services/RemoteServices.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(Analytics, SystemOrder::Analytics);
 
 Analytics::Analytics(Runtime& runtime) : runtime_(runtime) {
   if (!runtime.config().dataDir.empty()) file_ = runtime.config().dataDir / kFileName;

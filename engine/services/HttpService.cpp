@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(HttpService, SystemOrder::Http);
 
 HttpService::HttpService(Runtime&) {}
 

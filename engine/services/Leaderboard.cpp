@@ -7,10 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/services/RemoteServices.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(Leaderboard, SystemOrder::Leaderboard);
+
 namespace {
 
 namespace fs = std::filesystem;

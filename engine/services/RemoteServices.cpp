@@ -2,9 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/services/DeviceIdentity.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(RemoteServices, SystemOrder::RemoteServices);
+
 namespace {
 
 std::string FieldText(const nlohmann::json& value) {

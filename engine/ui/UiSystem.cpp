@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
+#include "engine/input/InputState.h"
 
-#include <SDL_video.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemRegistry.h"
+#include "engine/render/OverlayList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
@@ -15,6 +18,9 @@
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
+
+KESTREL_SYSTEM(UiSystem, SystemOrder::Interface);
+
 namespace {
 
 /// 0 → 1 with a small overshoot, as popups land.
@@ -37,7 +43,8 @@ std::string Quoted(std::string_view name) {
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {}
 
 UiSystem::~UiSystem() {
-  if (drawing_) runtime_.RemoveOverlay(this);
+  auto* overlays = runtime_.FindSystem<OverlayList>();
+  if (drawing_ && overlays) overlays->Remove(this);
   renderer_.reset();
 }
 
@@ -48,7 +55,7 @@ void UiSystem::EnableDrawing(Runtime& runtime) {
 void UiSystem::StartDrawing() {
   if (drawing_) return;
   drawing_ = true;
-  runtime_.AddOverlay(this);
+  OverlayList::Of(runtime_).Add(this);
 }
 
 // Canvases ----------------------------------------------------------------------------------
@@ -72,17 +79,19 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 
 void UiSystem::SortCanvases() {
   std::erase_if(registered_, [](const std::weak_ptr<Component>& weak) { return weak.expired(); });
-  std::unordered_map<const Object*, int> sceneOrder;
-  int next = 0;
-  runtime_.ForEachObject([&](Object& o) { sceneOrder[&o] = next++; });
   ordered_.clear();
   for (const auto& weak : registered_)
     if (auto c = weak.lock()) ordered_.push_back(static_cast<Canvas*>(c.get()));
+  orderDirty_ = false;
+  // Numbering the scene is only needed to order two or more (a level holds many objects).
+  if (ordered_.size() < 2) return;
+  std::unordered_map<const Object*, int> sceneOrder;
+  int next = 0;
+  runtime_.ForEachObject([&](Object& o) { sceneOrder[&o] = next++; });
   std::stable_sort(ordered_.begin(), ordered_.end(), [&](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return sceneOrder[&a->object()] < sceneOrder[&b->object()];
   });
-  orderDirty_ = false;
 }
 
 const std::vector<Canvas*>& UiSystem::canvases() {
@@ -121,7 +130,8 @@ void UiSystem::OnInput() {
 
 void UiSystem::OnRender() {
   // A window's context appeared without the driver saying so: draw from now on.
-  if (!drawing_ && SDL_GL_GetCurrentContext()) StartDrawing();
+  // Asked only once video is up: a headless run never starts it, and the question costs.
+  if (!drawing_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) StartDrawing();
 }
 
 void UiSystem::OnSceneUnloading(Scene&) {

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SafeCall.h"
 #include "engine/core/TextFormat.h"
+#include "engine/input/InputState.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/Leaderboard.h"

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ControllerHit.h"
 #include "engine/physics/Physics.h"

@@ -1,6 +1,7 @@
 #include "game/runner/PlayerMove.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/ui/restart.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "engine/input/Key.h"
 
 namespace game {

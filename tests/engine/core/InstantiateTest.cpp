@@ -8,6 +8,7 @@ namespace engine::coretest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class InstantiateTest : public CoreTest {
@@ -144,6 +145,19 @@ TEST_F(InstantiateTest, AMissingPrefabIsReportedAndBuildsNothing) {
   EXPECT_EQ(runtime.InstantiatePrefab("../scenes/First"), nullptr);
   EXPECT_TRUE(log.Contains("\"../scenes/First\" is not a prefab name"));
   EXPECT_EQ(runtime.activeScene().roots().size(), 1u);
+}
+
+TEST_F(InstantiateTest, APrefabWithAValueThatCannotBeWrittenIsRefusedWhole) {
+  Build(runtime, R"({"objects": [{"name": "Holder"}]})");
+  EXPECT_EQ(runtime.InstantiatePrefab("WrongValue", runtime.Find("Holder")), nullptr);
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_THAT(log.entries()[0].text, HasSubstr("WrongValue.json at "));
+  EXPECT_THAT(log.entries()[0].text, HasSubstr("/count: "));
+  // Nothing of it became live or findable.
+  EXPECT_THAT(TakeSteps(), IsEmpty());
+  EXPECT_EQ(runtime.FindWithTag("Wrong"), nullptr);
+  EXPECT_EQ(runtime.FindIncludingHidden("Holder/Wrong"), nullptr);
+  EXPECT_TRUE(runtime.Find("Holder")->children().empty());
 }
 
 }  // namespace

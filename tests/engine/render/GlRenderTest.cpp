@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayList.h"
 #include "engine/render/OverlayPass.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -145,8 +146,8 @@ TEST_P(GlRenderTest, OverlaysDrawOverTheSceneInTheirOrderAndLetGoWithTheWindow) 
   rendertest::Build(runtime, kLookDown);
   std::vector<int> calls;
   RecordingOverlay top(5, {0, 1, 0}, calls), below(1, {0, 0, 1}, calls);
-  runtime.AddOverlay(&top);
-  runtime.AddOverlay(&below);
+  OverlayList::Of(runtime).Add(&top);
+  OverlayList::Of(runtime).Add(&below);
   runtime.Frame(kDt);
   EXPECT_EQ(calls, (std::vector<int>{1, 5}));
   EXPECT_EQ(Pixel(kWidth / 2, 4), glm::ivec3(0, 255, 0));
@@ -155,8 +156,8 @@ TEST_P(GlRenderTest, OverlaysDrawOverTheSceneInTheirOrderAndLetGoWithTheWindow) 
   EXPECT_EQ(below.released, 1);
   runtime.Frame(kDt);  // no window: nothing is drawn, nothing breaks
   EXPECT_EQ(calls.size(), 2u);
-  runtime.RemoveOverlay(&top);
-  runtime.RemoveOverlay(&below);
+  OverlayList::Of(runtime).Remove(&top);
+  OverlayList::Of(runtime).Remove(&below);
 }
 
 TEST_P(GlRenderTest, AWindowThatChangesSizeGetsAFrameOfTheNewSize) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PopupOpener.h"
 #include "engine/ui/SceneTransition.h"
