@@ -68,6 +68,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "(default: $KESTREL_CONNECTIVITY_MARKER, else \"Example Domain\")");
   cli.add_flag("--autopilot", o.autopilot,
                "Play the level by itself from the start (headless with --frames or a script)");
+  cli.add_option("--quality", o.quality,
+                 "Windowed: picture quality, low, medium or high, kept for later runs "
+                 "(default: as stored, else what the graphics driver draws smoothly)")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
+  cli.add_option("--frame-stats", o.frameStats,
+                 "Windowed: write the frame times (median, 90th percentile, ...) here at exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -31,6 +31,10 @@ struct Options {
   /// Text the check looks for; unset = $KESTREL_CONNECTIVITY_MARKER, else the default's
   std::optional<std::string> connectivityMarker;
   bool autopilot = false;  ///< Play the level from the start by itself
+  /// Windowed: picture quality (low, medium, high) stored in the preferences; empty = as stored
+  std::string quality;
+  /// Windowed: write a summary of the frame times here at exit
+  std::filesystem::path frameStats;
 };
 
 /// Parses the command line. Returns an exit code to stop with (0 after --help), or nullopt
