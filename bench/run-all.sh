@@ -117,8 +117,9 @@ results=bench/RESULTS.md
   awk -F '\t' -v cores="$cores" -v date="$date" '{ printf "| %s | %s | %s | %s |\n", $1, $2, cores, date }' "$window"
   echo
   echo "Targets: median frame at most 16 ms at 540x960 and 25 ms at 1280x720; max RSS at most"
-  echo "120 MB. Before the quality setting, the same runs took 50 to 80 ms a frame at 540x960 (about"
-  echo "320 ms of processor time) on a quiet machine, and the window held 175 to 182 MB."
+  echo "120 MB. Before the quality setting: 50 to 80 ms a frame at 540x960 (about 320 ms of"
+  echo "processor time) on a quiet machine, 653 ms (823 ms of processor time) at load average 41;"
+  echo "the window held 175 to 182 MB."
   echo
   echo "## Targets"
   echo
