@@ -103,6 +103,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--replay", o.replay,
                  "Play a recorded run back, headless or in a window; needs --data-dir, whose "
                  "saved data it rewrites (docs/replay-format.md)");
+  cli.add_option("--quality", o.quality,
+                 "Windowed: picture quality, low, medium or high, kept for later runs "
+                 "(default: as stored, else what the graphics driver draws smoothly)")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
+  cli.add_option("--frame-stats", o.frameStats,
+                 "Windowed: write the frame times (median, 90th percentile, ...) here at exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "app/VirtualTime.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 
@@ -42,6 +44,9 @@ bool WindowedDriver::Open(std::string& error) {
       SDL_SetWindowSize(window_->sdlWindow(), wo.width * h / wo.height, h);
     }
   }
+  // Kept like any other setting, so later runs (and the settings panel) start from it.
+  if (!options_.quality.empty())
+    runtime_.prefs().SetString(engine::RenderQuality::kPreferenceKey, options_.quality);
   renderer_ = &runtime_.GetSystem<engine::RenderSystem>();
   if (!renderer_->Attach(*window_, error)) {
     renderer_ = nullptr;
@@ -54,6 +59,7 @@ bool WindowedDriver::Open(std::string& error) {
 }
 
 void WindowedDriver::Close() {
+  WriteFrameStats();
   if (renderer_) renderer_->Detach();
   renderer_ = nullptr;
   input_.reset();
@@ -74,6 +80,32 @@ double WindowedDriver::MeasureFrame() {
   return seconds;
 }
 
+void WindowedDriver::TimeFrame() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double cpu = FrameStats::ProcessCpuSeconds();
+  if (statsCounter_)
+    stats_.Add(static_cast<double>(now - statsCounter_) /
+                   static_cast<double>(SDL_GetPerformanceFrequency()),
+               cpu - statsCpu_);
+  statsCounter_ = now;
+  statsCpu_ = cpu;
+}
+
+void WindowedDriver::WriteFrameStats() {
+  if (options_.frameStats.empty() || !window_) return;
+  const glm::ivec2 size = window_->drawableSize();
+  auto text = [](glm::ivec2 v) { return std::to_string(v.x) + "x" + std::to_string(v.y); };
+  std::vector<std::pair<std::string, std::string>> extra{{"size", text(size)}};
+  if (renderer_) {
+    extra.emplace_back("scene_size", text(renderer_->sceneSize()));
+    extra.emplace_back("quality", std::string(engine::RenderQuality::Name(renderer_->quality())));
+    extra.emplace_back("renderer", renderer_->rendererName());
+  }
+  std::string error;
+  if (!stats_.Write(options_.frameStats, extra, error)) std::cerr << "kestrel: " << error << '\n';
+  options_.frameStats.clear();  // once
+}
+
 bool WindowedDriver::Step() {
   if (!window_) return false;
   if (options_.frames && frames_ >= *options_.frames) return false;
@@ -88,7 +120,7 @@ bool WindowedDriver::Step() {
       input_->WaitAndPump(kPausedWaitMs);
       paused = true;
     }
-    if (paused) lastCounter_ = 0;
+    if (paused) lastCounter_ = statsCounter_ = 0;
     dt = MeasureFrame();
   }
   return Run(dt);
@@ -102,6 +134,7 @@ bool WindowedDriver::StepWith(double seconds) {
 }
 
 bool WindowedDriver::Run(double seconds) {
+  TimeFrame();
   if (input_->quitRequested()) return false;
   if (clock_) clock_->Follow(seconds);
   runtime_.Frame(static_cast<float>(seconds));

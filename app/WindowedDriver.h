@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FrameStats.h"
 #include "app/FrameStepper.h"
 #include "app/Options.h"
 
@@ -32,8 +33,8 @@ class WindowedDriver : public FrameStepper {
 
   /// Opens the window and attaches the renderer; false with `error` (no display, no GL).
   bool Open(std::string& error);
-  /// Lets the renderer and the window go. Shut the runtime down first: its overlays may
-  /// still hold GPU resources that need the context.
+  /// Lets the renderer and the window go (writing --frame-stats first). Shut the runtime
+  /// down first: its overlays may still hold GPU resources that need the context.
   void Close();
 
   /// A script drives the run: fixed frame time, the window's own input ignored.
@@ -45,12 +46,18 @@ class WindowedDriver : public FrameStepper {
   double dt() const override { return dt_; }
   bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
+  /// Wall and processor time of the frames so far, scripted or not.
+  const FrameStats& frameStats() const { return stats_; }
+
  private:
   /// Real seconds since the last frame (the first frame and one after a pause get a
   /// nominal step).
   double MeasureFrame();
   /// One frame of `seconds` once the window's events are in; false when it was closed.
   bool Run(double seconds);
+  /// Counts the time since the last frame began into the frame statistics.
+  void TimeFrame();
+  void WriteFrameStats();
 
   engine::Runtime& runtime_;
   VirtualTime* clock_;
@@ -62,6 +69,9 @@ class WindowedDriver : public FrameStepper {
   bool scripted_ = false;
   uint64_t frames_ = 0;
   uint64_t lastCounter_ = 0;  // 0: no frame measured yet
+  FrameStats stats_;
+  uint64_t statsCounter_ = 0;  // 0: the next frame starts the count
+  double statsCpu_ = 0.0;
 };
 
 }  // namespace app

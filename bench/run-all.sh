@@ -77,14 +77,45 @@ sync="$work/sync.tsv"
 "$bin/music_sync_bench" --results "$sync" || status=1
 
 # Software drawing under Xvfb is slow: fewer frames, one run.
+# In a window on the virtual display's software GL driver, the level playing itself at the
+# default quality; frame times by the program's own frame clock (--frame-stats).
+window="$work/window.tsv"
+: >"$window"
+window_runs=${WINDOW_RUNS:-3}
 if command -v xvfb-run >/dev/null 2>&1; then
-  set -- --frames 120 --data-dir "$data"
+  set -- --frames 300 --no-vsync --autopilot --data-dir "$data"
   [ -n "$scene" ] && set -- --scene "$scene" "$@"
-  xvfb-run -a "$root/$bin/process_bench" --runs 1 --no-time \
-    --label "kestrel windowed under Xvfb, $shown, 120 frames" \
-    --results "$figures" -- "$root/$bin/kestrel" --no-vsync "$@" || status=1
+  for size in 540x960 1280x720; do
+    w=${size%x*}
+    h=${size#*x}
+    : >"$work/medians"
+    : >"$work/cpu"
+    i=0
+    while [ "$i" -lt "$window_runs" ]; do
+      i=$((i + 1))
+      stats="$work/frames-$size-$i.txt"
+      xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$root/$bin/kestrel" "$@" --width "$w" \
+        --height "$h" --frame-stats "$stats" >/dev/null 2>&1 || status=1
+      [ -f "$stats" ] || continue
+      awk '$1 == "median_ms" { print $2 }' "$stats" >>"$work/medians"
+      awk '$1 == "cpu_ms_per_frame" { print $2 }' "$stats" >>"$work/cpu"
+      quality=$(awk '$1 == "quality" { print $2 }' "$stats")
+    done
+    median() { sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f ms (min %.1f, max %.1f)", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }'; }
+    if [ -s "$work/medians" ]; then
+      printf 'kestrel windowed %s, %s, quality %s: median frame, median of %s runs\t%s\n' \
+        "$size" "$shown" "$quality" "$window_runs" "$(median "$work/medians")" >>"$window"
+      printf 'kestrel windowed %s, %s, quality %s: processor time per frame, all threads\t%s\n' \
+        "$size" "$shown" "$quality" "$(median "$work/cpu")" >>"$window"
+    else
+      printf 'kestrel windowed %s\tnot measured: the runs wrote no frame times\n' "$size" >>"$window"
+    fi
+  done
+  xvfb-run -a -s "-screen 0 540x960x24" "$root/$bin/process_bench" --runs "$window_runs" --no-time \
+    --label "kestrel windowed 540x960, $shown, 300 frames" \
+    --results "$window" -- "$root/$bin/kestrel" "$@" --width 540 --height 960 || status=1
 else
-  printf 'kestrel windowed under Xvfb\tnot measured: xvfb-run is missing\n' >>"$figures"
+  printf 'kestrel windowed\tnot measured: xvfb-run is missing\n' >>"$window"
 fi
 
 results=bench/RESULTS.md
@@ -98,6 +129,21 @@ results=bench/RESULTS.md
   echo "| figure | value | cores | date |"
   echo "|---|---|---|---|"
   awk -F '\t' -v cores="$cores" -v date="$date" '{ printf "| %s | %s | %s | %s |\n", $1, $2, cores, date }' "$figures"
+  echo
+  echo "## Window"
+  echo
+  echo "Level1 playing itself (--autopilot) in a window under Xvfb, on its software GL driver"
+  echo "(llvmpipe, no GPU), at the quality that driver gets by default; 300 frames per run, timed"
+  echo "by the program's frame clock (frame start to frame start, presenting included)."
+  echo
+  echo "| figure | value | cores | date |"
+  echo "|---|---|---|---|"
+  awk -F '\t' -v cores="$cores" -v date="$date" '{ printf "| %s | %s | %s | %s |\n", $1, $2, cores, date }' "$window"
+  echo
+  echo "Targets: median frame at most 16 ms at 540x960 and 25 ms at 1280x720; max RSS at most"
+  echo "120 MB. Before the quality setting: 50 to 80 ms a frame at 540x960 (about 320 ms of"
+  echo "processor time) on a quiet machine, 653 ms (823 ms of processor time) at load average 41;"
+  echo "the window held 175 to 182 MB."
   echo
   echo "## Targets"
   echo

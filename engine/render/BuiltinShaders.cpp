@@ -90,6 +90,7 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[4];   // the way each light travels
 uniform vec3 uLightColor[4];       // linear, times intensity
 uniform vec4 uShadow;              // strength, texel size, fade start, fade end
+uniform int uShadowTaps;           // taps along each side of the filter: 2 or 3
 
 layout(location = 0) out vec4 fragColor;
 
@@ -97,15 +98,19 @@ vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 
 float Lightness(float distance) {
-  if (uShadow.x <= 0.0) return 1.0;
+  // Past the fade's end no shadow shows, so its taps are not worth taking.
+  if (uShadow.x <= 0.0 || distance >= uShadow.w) return 1.0;
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Taps spread evenly over the same square whatever their number; each one filtered.
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadow.y * 1.25,
-                                      p.z - 0.0015));
-  lit /= 9.0;
+  float spread = 2.5 / float(uShadowTaps - 1);
+  float first = -0.5 * float(uShadowTaps - 1);
+  for (int y = 0; y < uShadowTaps; ++y)
+    for (int x = 0; x < uShadowTaps; ++x)
+      lit += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) + first) * spread *
+                                                 uShadow.y, p.z - 0.0015));
+  lit /= float(uShadowTaps * uShadowTaps);
   float fade = 1.0 - smoothstep(uShadow.z, uShadow.w, distance);
   return 1.0 - (1.0 - lit) * uShadow.x * fade;
 }
@@ -142,7 +147,9 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.22;
   vec3 lit = albedo * (ambient + diffuse) + highlight + rim * ToLinear(uSkyTop) * (0.4 + albedo);
   vec3 color = ToDisplay(mix(lit, albedo, clamp(vParams.x, 0.0, 1.0)));
-  if (uFog.z > 0.5) color = mix(color, SkyColor(-v), smoothstep(uFog.x, uFog.y, distance));
+  // Nearer than the fog's start the sky's colour would be mixed in by nothing.
+  if (uFog.z > 0.5 && distance > uFog.x)
+    color = mix(color, SkyColor(-v), smoothstep(uFog.x, uFog.y, distance));
   fragColor = vec4(color, vColor.a);
 }
 )";
@@ -156,7 +163,8 @@ void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
   vFar = far.xyz / far.w;
-  gl_Position = vec4(corner, 0.0, 1.0);
+  // On the far plane: drawn after the solid meshes, it shades only the pixels they left.
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 

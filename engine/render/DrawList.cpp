@@ -53,16 +53,24 @@ DrawList::Group& DrawList::GroupFor(int mesh, int texture, bool transparent, boo
   return groups_[it->second];
 }
 
+void DrawList::SetDetail(float pixelsPerUnit, float shadowTexelsPerUnit) {
+  pixelsPerUnit_ = std::max(pixelsPerUnit, 0.0f);
+  shadowTexelsPerUnit_ = std::max(shadowTexelsPerUnit, 0.0f);
+}
+
 void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProjection,
-                     const glm::vec3& eye, float maxDistance) {
+                     const glm::vec3& eye, float maxDistance,
+                     const glm::mat4* shadowViewProjection) {
   // The ids in a renderer's cache belong to one list; a second list starts them afresh.
   for (auto& g : groups_) {
     g.items.clear();
     g.depths.clear();
     g.nearest = std::numeric_limits<float>::max();
   }
+  for (auto& c : casters_) c.clear();
   culled_ = 0;
   const Frustum frustum(viewProjection);
+  const Frustum shadowVolume(shadowViewProjection ? *shadowViewProjection : glm::mat4(1.0f));
   for (MeshRenderer* r : renderers) {
     if (r->cache_.owner != this) {
       r->cache_ = {};
@@ -71,15 +79,31 @@ void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const glm::mat
     Refresh(*r);
     const auto& cache = r->cache_;
     if (cache.meshId < 0) continue;
+    const Material& m = r->material_;
+    const bool transparent = m.color.a < 0.999f;
+    if (shadowViewProjection && r->castShadows && !transparent &&
+        shadowVolume.IntersectsSphere(cache.centre, cache.radius)) {
+      int detail = cache.meshId;
+      if (shadowTexelsPerUnit_ > 0.0f)
+        detail =
+            meshes_.Detail(detail, MeshLibrary::DetailFor(cache.radius * shadowTexelsPerUnit_));
+      const auto mesh = static_cast<size_t>(detail);
+      if (casters_.size() <= mesh) casters_.resize(mesh + 1);
+      casters_[mesh].push_back(cache.model);
+    }
     const float distance = glm::length(cache.centre - eye);
     if (distance - cache.radius > maxDistance ||
         !frustum.IntersectsSphere(cache.centre, cache.radius)) {
       ++culled_;
       continue;
     }
-    const Material& m = r->material_;
-    const bool transparent = m.color.a < 0.999f;
-    Group& group = GroupFor(cache.meshId, cache.textureId, transparent, r->castShadows);
+    int mesh = cache.meshId;
+    if (pixelsPerUnit_ > 0.0f) {
+      // Measured at the sphere's nearest point, so a mesh is never coarser than it looks.
+      const float pixels = cache.radius * pixelsPerUnit_ / std::max(distance - cache.radius, 1e-3f);
+      mesh = meshes_.Detail(mesh, MeshLibrary::DetailFor(pixels));
+    }
+    Group& group = GroupFor(mesh, cache.textureId, transparent, r->castShadows);
     group.items.push_back({cache.model, m.color, glm::vec4(m.mainTextureOffset, m.mainTextureScale),
                            glm::vec4(m.emission, m.specular, 0.0f, 0.0f)});
     group.depths.push_back(distance);
@@ -112,6 +136,23 @@ void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const glm::mat
       for (uint32_t i : order_) instances_.push_back(g.items[i]);
       batches_.push_back(batch);
     }
+  }
+  visible_ = instances_.size();
+
+  shadowBatches_.clear();
+  for (size_t mesh = 0; mesh < casters_.size(); ++mesh) {
+    if (casters_[mesh].empty()) continue;
+    DrawBatch batch;
+    batch.mesh = static_cast<int>(mesh);
+    batch.castsShadows = true;
+    batch.first = static_cast<uint32_t>(instances_.size());
+    batch.count = static_cast<uint32_t>(casters_[mesh].size());
+    for (const glm::mat4& model : casters_[mesh]) {
+      InstanceData caster;
+      caster.model = model;
+      instances_.push_back(caster);
+    }
+    shadowBatches_.push_back(batch);
   }
 }
 

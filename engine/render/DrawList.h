@@ -8,6 +8,10 @@
 // instances far to near (so they blend over what is behind them). Culling drops renderers whose
 // bounding sphere lies outside the view volume or beyond `maxDistance` (the fog's end). Per
 // renderer, the world matrix and bounding sphere are kept until its transform's version changes.
+//
+// The shadow casters are listed apart, one group per mesh: every solid caster inside the
+// shadow map's own volume, seen or not, since what stands just off screen still throws its
+// shadow into view, and what stands beyond the shadows' reach throws none.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>
@@ -40,13 +44,25 @@ struct DrawBatch {
 
 class DrawList {
  public:
+  /// Small and far renderers are drawn with coarser meshes (MeshLibrary::DetailFor):
+  /// `pixelsPerUnit` is the pixels one unit covers one unit in front of the eye,
+  /// `shadowTexelsPerUnit` the texels one unit covers in the shadow map. 0 keeps the full
+  /// meshes (the default).
+  void SetDetail(float pixelsPerUnit, float shadowTexelsPerUnit);
+
+  /// Lists what `viewProjection` sees, and the casters inside `shadowViewProjection` when
+  /// one is given.
   void Build(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProjection,
-             const glm::vec3& eye, float maxDistance);
+             const glm::vec3& eye, float maxDistance,
+             const glm::mat4* shadowViewProjection = nullptr);
 
   /// Solid groups first, then see-through ones; each group's instances are contiguous.
   const std::vector<DrawBatch>& batches() const { return batches_; }
+  /// The casters' groups; their instances follow the seen ones in instances().
+  const std::vector<DrawBatch>& shadowBatches() const { return shadowBatches_; }
   const std::vector<InstanceData>& instances() const { return instances_; }
-  size_t visibleCount() const { return instances_.size(); }
+  size_t visibleCount() const { return visible_; }
+  size_t shadowCasterCount() const { return instances_.size() - visible_; }
   size_t culledCount() const { return culled_; }
 
   MeshLibrary& meshes() { return meshes_; }
@@ -67,7 +83,12 @@ class DrawList {
   std::vector<Group> groups_;  // kept between frames, so their storage is reused
   std::unordered_map<uint64_t, size_t> groupIndex_;
   std::vector<DrawBatch> batches_;
+  std::vector<DrawBatch> shadowBatches_;
+  std::vector<std::vector<glm::mat4>> casters_;  // by mesh id, kept between frames
   std::vector<InstanceData> instances_;
+  size_t visible_ = 0;
+  float pixelsPerUnit_ = 0.0f;
+  float shadowTexelsPerUnit_ = 0.0f;
   std::vector<uint32_t> order_;
   std::vector<size_t> groupOrder_;
   size_t culled_ = 0;

@@ -1,12 +1,13 @@
 #include "engine/render/MeshFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
 namespace {
 
-constexpr int kSegments = 32;  // around an axis: round enough, still cheap to instance
+constexpr int kSegments = 32;  // around an axis at full detail: round enough close up
 
 MeshData Box() {
   MeshData m;
@@ -32,24 +33,24 @@ MeshData Box() {
 // A surface of revolution around y: `profile` gives (radius, y, normal radius, normal y)
 // at t in 0..1 from bottom to top.
 template <typename Profile>
-void Revolve(MeshData& m, int rings, float vFrom, float vTo, Profile profile) {
+void Revolve(MeshData& m, int segments, int rings, float vFrom, float vTo, Profile profile) {
   const auto first = static_cast<uint16_t>(m.vertices.size());
   for (int r = 0; r <= rings; ++r) {
     const float t = static_cast<float>(r) / static_cast<float>(rings);
     glm::vec4 p = profile(t);
     if (std::abs(p.x) < 1e-5f) p.x = 0.0f;  // a pole: one point, so its slivers are skipped
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = glm::two_pi<float>() * static_cast<float>(s) / segments;
       const glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
       const glm::vec3 pos = dir * p.x + glm::vec3(0, p.y, 0);
       glm::vec3 n = dir * p.z + glm::vec3(0, p.w, 0);
       n = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0, p.w >= 0 ? 1 : -1, 0);
-      m.AddVertex(pos, n, {static_cast<float>(s) / kSegments, vFrom + (vTo - vFrom) * t});
+      m.AddVertex(pos, n, {static_cast<float>(s) / segments, vFrom + (vTo - vFrom) * t});
     }
   }
-  const int stride = kSegments + 1;
+  const int stride = segments + 1;
   for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<uint16_t>(first + r * stride + s);
       const auto b = static_cast<uint16_t>(a + 1);
       const auto c = static_cast<uint16_t>(a + stride + 1);
@@ -64,46 +65,49 @@ void Revolve(MeshData& m, int rings, float vFrom, float vTo, Profile profile) {
     }
 }
 
-void Cap(MeshData& m, float y, float radius, float facing) {
+void Cap(MeshData& m, int segments, float y, float radius, float facing) {
   const glm::vec3 n(0, facing, 0);
   const auto centre = m.AddVertex({0, y, 0}, n, {0.5f, 0.5f});
   const auto first = static_cast<uint16_t>(m.vertices.size());
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = glm::two_pi<float>() * static_cast<float>(s) / segments;
     m.AddVertex({std::sin(a) * radius, y, std::cos(a) * radius}, n,
                 {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
   }
-  for (int s = 0; s < kSegments; ++s)
+  for (int s = 0; s < segments; ++s)
     m.AddTriangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
   MeshData m;
-  Revolve(m, 16, 0.0f, 1.0f, [](float t) {
+  Revolve(m, segments, segments / 2, 0.0f, 1.0f, [](float t) {
     const float phi = glm::pi<float>() * (t - 0.5f);
     return glm::vec4(0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi));
   });
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
-  Revolve(m, 1, 0.0f, 1.0f, [](float t) { return glm::vec4(0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f); });
-  Cap(m, 1.0f, 0.5f, 1.0f);
-  Cap(m, -1.0f, 0.5f, -1.0f);
+  Revolve(m, segments, 1, 0.0f, 1.0f,
+          [](float t) { return glm::vec4(0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f); });
+  Cap(m, segments, 1.0f, 0.5f, 1.0f);
+  Cap(m, segments, -1.0f, 0.5f, -1.0f);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
   MeshData m;
   // Bottom half sphere, straight side, top half sphere: one strip, texture v running up.
-  Revolve(m, 8, 0.0f, 0.25f, [](float t) {
+  const int rings = segments / 4;
+  Revolve(m, segments, rings, 0.0f, 0.25f, [](float t) {
     const float phi = glm::half_pi<float>() * (t - 1.0f);
     return glm::vec4(0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi),
                      std::sin(phi));
   });
-  Revolve(m, 1, 0.25f, 0.75f, [](float t) { return glm::vec4(0.5f, -0.5f + t, 1.0f, 0.0f); });
-  Revolve(m, 8, 0.75f, 1.0f, [](float t) {
+  Revolve(m, segments, 1, 0.25f, 0.75f,
+          [](float t) { return glm::vec4(0.5f, -0.5f + t, 1.0f, 0.0f); });
+  Revolve(m, segments, rings, 0.75f, 1.0f, [](float t) {
     const float phi = glm::half_pi<float>() * t;
     return glm::vec4(0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi),
                      std::sin(phi));
@@ -111,35 +115,35 @@ MeshData Capsule() {
   return m;
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
   MeshData m;
   // The side's normal leans up by the slope: radius 0.5 over height 1.
   const glm::vec2 slope = glm::normalize(glm::vec2(1.0f, 0.5f));
-  Revolve(m, 1, 0.0f, 1.0f,
+  Revolve(m, segments, 1, 0.0f, 1.0f,
           [slope](float t) { return glm::vec4(0.5f * (1.0f - t), -0.5f + t, slope.x, slope.y); });
-  Cap(m, -0.5f, 0.5f, -1.0f);
+  Cap(m, segments, -0.5f, 0.5f, -1.0f);
   return m;
 }
 
-MeshData Torus() {
+MeshData Torus(int segments) {
   MeshData m;
-  constexpr int kTube = 16;
+  const int tube = segments / 2;
   constexpr float kRing = 0.4f, kRadius = 0.1f;
-  for (int i = 0; i <= kSegments; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+  for (int i = 0; i <= segments; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
     const glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
-    for (int j = 0; j <= kTube; ++j) {
-      const float b = glm::two_pi<float>() * static_cast<float>(j) / kTube;
+    for (int j = 0; j <= tube; ++j) {
+      const float b = glm::two_pi<float>() * static_cast<float>(j) / tube;
       const glm::vec3 n = dir * std::cos(b) + glm::vec3(0, std::sin(b), 0);
       m.AddVertex(dir * kRing + n * kRadius, n,
-                  {static_cast<float>(i) / kSegments, static_cast<float>(j) / kTube});
+                  {static_cast<float>(i) / segments, static_cast<float>(j) / tube});
     }
   }
-  for (int i = 0; i < kSegments; ++i)
-    for (int j = 0; j < kTube; ++j) {
-      const auto a = static_cast<uint16_t>(i * (kTube + 1) + j);
-      m.AddQuad(a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + kTube + 2),
-                static_cast<uint16_t>(a + kTube + 1));
+  for (int i = 0; i < segments; ++i)
+    for (int j = 0; j < tube; ++j) {
+      const auto a = static_cast<uint16_t>(i * (tube + 1) + j);
+      m.AddQuad(a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + tube + 2),
+                static_cast<uint16_t>(a + tube + 1));
     }
   return m;
 }
@@ -180,20 +184,21 @@ const std::vector<std::string>& MeshFactory::Names() {
   return names;
 }
 
-std::optional<MeshData> MeshFactory::Build(std::string_view name) {
+std::optional<MeshData> MeshFactory::Build(std::string_view name, int detail) {
+  const int segments = kSegments >> std::clamp(detail, 0, kCoarsest);
   MeshData m;
   if (name == "box")
     m = Box();
   else if (name == "sphere")
-    m = Sphere();
+    m = Sphere(segments);
   else if (name == "cylinder")
-    m = Cylinder();
+    m = Cylinder(segments);
   else if (name == "capsule")
-    m = Capsule();
+    m = Capsule(segments);
   else if (name == "cone")
-    m = Cone();
+    m = Cone(segments);
   else if (name == "torus")
-    m = Torus();
+    m = Torus(segments);
   else if (name == "plane")
     m = Plane();
   else if (name == "quad")

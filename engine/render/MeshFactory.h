@@ -11,6 +11,9 @@
 //   quad      1 x 1 on x/y facing -z (toward a camera looking along +z)
 //
 // Texture coordinates lie in 0..1 on every mesh (the lit shader keeps them to that range).
+// The round ones come in detail levels for things seen small: level 0 goes 32 times around
+// its axis, each further level half as many (their outlines stay within a pixel of the full
+// one when drawn below the size MeshLibrary::DetailFor picks them at).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +25,11 @@ namespace engine {
 
 class MeshFactory {
  public:
-  /// The mesh with that name, or nullopt for a name it does not know.
-  static std::optional<MeshData> Build(std::string_view name);
+  static constexpr int kCoarsest = 2;
+
+  /// The mesh with that name at a detail level (0 full .. kCoarsest), or nullopt for a name
+  /// it does not know. Flat meshes are the same at every level.
+  static std::optional<MeshData> Build(std::string_view name, int detail = 0);
   static const std::vector<std::string>& Names();
 };
 

@@ -53,6 +53,15 @@ struct SceneLight {
 const SceneLight kDefaultSun{glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f)),
                              glm::vec3(1.0f, 0.97f, 0.92f), 1.0f, true};
 
+std::string QualityText(RenderQuality::Level level, const RenderQuality& q) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "render quality %s: %d samples, shadow map %d, 3D view at %d%% of the window",
+                std::string(RenderQuality::Name(level)).c_str(), q.samples, q.shadowMapSize,
+                static_cast<int>(std::lround(q.renderScale * 100.0f)));
+  return text;
+}
+
 }  // namespace
 
 struct RenderSystem::Gpu {
@@ -64,7 +73,8 @@ struct RenderSystem::Gpu {
   size_t instanceCapacity = 0;  // bytes
   GLuint emptyArray = 0;        // the sky's triangle needs no vertex data, but a vertex array
   GLuint white = 0;
-  float anisotropy = 1.0f;
+  float maxAnisotropy = 1.0f;                    // what the driver offers; 1 without the extension
+  float anisotropy = 1.0f;                       // what the quality asks, within that
   std::vector<std::unique_ptr<GpuMesh>> meshes;  // by MeshLibrary id
   std::vector<GLuint> textures;                  // by TextureLibrary id
   bool reportedError = false;
@@ -89,11 +99,31 @@ struct RenderSystem::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // The track is seen at a grazing angle; without this its lines blur into grey.
-    if (anisotropy > 1.0f)
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+    SetAnisotropy(id);
     return id;
   }
+
+  // The track is seen at a grazing angle; without this its lines blur into grey. A software
+  // driver pays for every extra sample in every pixel, though, so the quality decides.
+  void SetAnisotropy(GLuint texture) const {
+    if (maxAnisotropy <= 1.0f) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+  }
+};
+
+/// What the passes of one frame share: the camera's view and the lights.
+struct RenderSystem::FrameView {
+  glm::mat4 viewProjection{1.0f};
+  glm::vec3 eye{0.0f};
+  float reach = 0.0f;  // nothing further than this is drawn (fog's end or far clip)
+  SceneLight lights[kMaxLights];
+  int lightCount = 0;
+  bool castShadows = false;
+  glm::mat4 lightViewProjection{1.0f};
+  float shadowReach = 0.0f;
+
+  const SceneLight& sun() const { return lights[0]; }
 };
 
 RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
@@ -116,18 +146,23 @@ bool RenderSystem::Attach(Window& window, std::string& error) {
     gpu->depth = ShaderProgram::Build("depth", BuiltinShaders::DepthVertex(),
                                       BuiltinShaders::DepthFragment(), gpu->gles, error);
   if (!gpu->depth) return false;
-  if (!gpu->target.Resize(window.drawableSize(), kSamples, error)) return false;
-  gpu->shadow = std::make_unique<ShadowMap>();
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  rendererName_ = renderer ? renderer : "";
+  defaultLevel_ = RenderQuality::DefaultFor(rendererName_);
+  level_ = RenderQuality::Stored(runtime_.prefs(), defaultLevel_);
+  qualitySettings_ = RenderQuality::Of(level_);
+  const glm::ivec2 size = window.drawableSize();
+  if (!gpu->target.Resize(size, size, qualitySettings_.samples, error)) return false;
+  gpu->shadow = std::make_unique<ShadowMap>(qualitySettings_.shadowMapSize);
 
   glGenBuffers(1, &gpu->instanceBuffer);
   glGenVertexArrays(1, &gpu->emptyArray);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &gpu->maxAnisotropy);
+  gpu->anisotropy = std::clamp(qualitySettings_.anisotropy, 1.0f, gpu->maxAnisotropy);
   const TextureImage white(1, 1);
   gpu->white = gpu->Upload(white);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &gpu->anisotropy);
-    gpu->anisotropy = std::min(gpu->anisotropy, 8.0f);
-  }
   gpu->lit->Use();
   gpu->lit->Set("uTexture", 0);
   gpu->lit->Set("uShadowMap", 1);
@@ -139,8 +174,9 @@ bool RenderSystem::Attach(Window& window, std::string& error) {
     Release();
     window_ = nullptr;
   });
-  runtime_.SetScreenSize(window.drawableSize());
+  runtime_.SetScreenSize(size);
   ReadSettings(runtime_.activeScene());
+  Log::EngineInfo(QualityText(level_, qualitySettings_));
   return true;
 }
 
@@ -171,30 +207,64 @@ void RenderSystem::ReadSettings(const Scene& scene) {
     Log::EngineWarning("scene \"" + scene.name() + "\" settings/" + p + " (default used)");
 }
 
+glm::ivec2 RenderSystem::sceneSize() const {
+  return gpu_ ? gpu_->target.sceneSize() : glm::ivec2(0);
+}
+
+void RenderSystem::ApplyQuality(RenderQuality::Level level) {
+  if (level == level_) return;
+  level_ = level;
+  qualitySettings_ = RenderQuality::Of(level);
+  Gpu& gpu = *gpu_;
+  if (gpu.shadow->size() != qualitySettings_.shadowMapSize)
+    gpu.shadow = std::make_unique<ShadowMap>(qualitySettings_.shadowMapSize);
+  const float anisotropy = std::clamp(qualitySettings_.anisotropy, 1.0f, gpu.maxAnisotropy);
+  if (anisotropy != gpu.anisotropy) {
+    gpu.anisotropy = anisotropy;
+    for (GLuint t : gpu.textures)
+      if (t) gpu.SetAnisotropy(t);
+  }
+  Log::EngineInfo(QualityText(level_, qualitySettings_));
+}
+
+bool RenderSystem::PrepareTarget(glm::ivec2 size) {
+  const glm::vec2 scaled = glm::vec2(size) * qualitySettings_.renderScale;
+  const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(scaled)), glm::ivec2(1));
+  std::string error;
+  if (gpu_->target.Resize(size, sceneSize, qualitySettings_.samples, error)) return true;
+  if (!gpu_->reportedError) Log::EngineError(error);
+  gpu_->reportedError = true;
+  return false;
+}
+
 void RenderSystem::OnRender() {
   stats_ = {};
   if (!gpu_ || !window_) return;
   const glm::ivec2 size = window_->drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
   if (runtime_.screenSize() != size) runtime_.SetScreenSize(size);
-  std::string error;
-  if (!gpu_->target.Resize(size, kSamples, error)) {
-    if (!gpu_->reportedError) Log::EngineError(error);
-    gpu_->reportedError = true;
-    return;
-  }
+  // A settings panel may have changed it this frame; one map lookup, so asked every time.
+  ApplyQuality(RenderQuality::Stored(runtime_.prefs(), defaultLevel_));
+  if (!PrepareTarget(size)) return;
 
+  const auto overlays = OverlaysOf(runtime_);  // a pass may remove itself while drawing
+  const size_t cover = CoveringOverlay(overlays, size);
+  stats_.sceneHidden = cover < overlays.size();
   Camera* camera = RenderRegistry::Of(runtime_).mainCamera();
-  if (camera) {
-    DrawScene(*camera);
+  if (camera && !stats_.sceneHidden) {
+    const FrameView view = PrepareFrame(*camera);
+    DrawShadowPass(view);
+    BeginScene();
+    SetLitUniforms(view);
+    DrawMeshPass(false);
+    DrawSkyPass(view);
+    gpu_->lit->Use();
+    DrawMeshPass(true);
+    gpu_->target.ResolveScene();
   } else {
-    gpu_->target.BindForDrawing();
-    const glm::vec3 c = settings_.hasSky ? settings_.skyBottom : settings_.clearColor;
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearPicture();
   }
-  DrawOverlays();
-  gpu_->target.Resolve();
+  DrawOverlayPass(overlays, stats_.sceneHidden ? cover : 0);
   gpu_->target.Present(size);
 
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && !gpu_->reportedError) {
@@ -205,27 +275,76 @@ void RenderSystem::OnRender() {
   }
 }
 
-void RenderSystem::DrawScene(Camera& camera) {
-  Gpu& gpu = *gpu_;
-  const glm::ivec2 size = gpu.target.size();
-  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-  const glm::mat4 view = camera.viewMatrix();
-  const glm::mat4 projection = camera.projectionMatrix(aspect);
-  const glm::mat4 viewProjection = projection * view;
-  const Transform& eyeTransform = camera.transform();
-  const glm::vec3 eye = eyeTransform.position();
-  const float reach = settings_.fog ? std::min(settings_.fogEnd, camera.farClip) : camera.farClip;
+size_t RenderSystem::CoveringOverlay(const std::vector<OverlayPass*>& overlays, glm::ivec2 size) {
+  for (size_t i = overlays.size(); i-- > 0;)
+    if (overlays[i]->CoversScreen(size.x, size.y)) return i;
+  return overlays.size();
+}
 
-  drawList_.Build(RenderRegistry::Of(runtime_).renderers(), viewProjection, eye, reach);
+RenderSystem::FrameView RenderSystem::PrepareFrame(Camera& camera) {
+  FrameView v;
+  const glm::ivec2 size = gpu_->target.size();
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  v.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+  const Transform& eye = camera.transform();
+  v.eye = eye.position();
+  v.reach = settings_.fog ? std::min(settings_.fogEnd, camera.farClip) : camera.farClip;
+
+  // Lights: the first one on shades and casts shadows; a scene with none gets a sun.
+  for (Light* l : RenderRegistry::Of(runtime_).lights()) {
+    if (v.lightCount == kMaxLights) break;
+    v.lights[v.lightCount++] = {l->direction(), glm::vec3(l->color), std::max(l->intensity, 0.0f),
+                                l->shadows};
+  }
+  if (v.lightCount == 0) v.lights[v.lightCount++] = kDefaultSun;
+
+  const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  const bool shadows = settings_.shadows && v.sun().shadows;
+  v.shadowReach = std::min(settings_.shadowDistance, v.reach);
+  if (shadows) {
+    ShadowView sv;
+    sv.eye = v.eye;
+    sv.forward = eye.forward();
+    sv.right = eye.right();
+    sv.up = eye.up();
+    sv.verticalFov = fov;
+    sv.aspect = aspect;
+    sv.nearClip = camera.nearClip;
+    sv.distance = v.shadowReach;
+    v.lightViewProjection = ShadowMap::Fit(sv, v.sun().direction, gpu_->shadow->size());
+  }
+  // Coarser meshes where the full ones would add nothing a pixel could show.
+  const float pixelsPerUnit =
+      static_cast<float>(gpu_->target.sceneSize().y) * 0.5f / std::tan(fov * 0.5f);
+  // The light's projection is a box: its first row's length is 2 / the map's width in units.
+  const glm::mat4& light = v.lightViewProjection;
+  const float texelsPerUnit = shadows
+                                  ? glm::length(glm::vec3(light[0][0], light[1][0], light[2][0])) *
+                                        static_cast<float>(gpu_->shadow->size()) * 0.5f
+                                  : 0.0f;
+  drawList_.SetDetail(pixelsPerUnit, texelsPerUnit);
+  drawList_.Build(RenderRegistry::Of(runtime_).renderers(), v.viewProjection, v.eye, v.reach,
+                  shadows ? &v.lightViewProjection : nullptr);
+  v.castShadows = shadows && !drawList_.shadowBatches().empty();
   stats_.visible = drawList_.visibleCount();
   stats_.culled = drawList_.culledCount();
+  stats_.shadowCasters = drawList_.shadowCasterCount();
+  UploadFrame();
+  return v;
+}
 
+void RenderSystem::UploadFrame() {
+  Gpu& gpu = *gpu_;
   // GPU copies of what this frame needs, made on first use.
-  for (const auto& batch : drawList_.batches()) {
+  auto meshFor = [&](const DrawBatch& batch) {
     const auto meshId = static_cast<size_t>(batch.mesh);
     if (gpu.meshes.size() <= meshId) gpu.meshes.resize(meshId + 1);
     if (!gpu.meshes[meshId])
       gpu.meshes[meshId] = std::make_unique<GpuMesh>(drawList_.meshes().mesh(batch.mesh));
+  };
+  for (const auto& batch : drawList_.shadowBatches()) meshFor(batch);
+  for (const auto& batch : drawList_.batches()) {
+    meshFor(batch);
     if (batch.texture >= 0) {
       const auto textureId = static_cast<size_t>(batch.texture);
       if (gpu.textures.size() <= textureId) gpu.textures.resize(textureId + 1, 0);
@@ -241,122 +360,117 @@ void RenderSystem::DrawScene(Camera& camera) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.instanceCapacity), nullptr,
                GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
 
-  // Lights: the first one on shades and casts shadows; a scene with none gets a sun.
-  std::vector<SceneLight> lights;
-  for (Light* l : RenderRegistry::Of(runtime_).lights()) {
-    if (static_cast<int>(lights.size()) == kMaxLights) break;
-    lights.push_back(
-        {l->direction(), glm::vec3(l->color), std::max(l->intensity, 0.0f), l->shadows});
+void RenderSystem::DrawShadowPass(const FrameView& v) {
+  if (!v.castShadows) return;
+  Gpu& gpu = *gpu_;
+  gpu.shadow->BeginDrawing();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  gpu.depth->Use();
+  gpu.depth->Set("uLightViewProjection", v.lightViewProjection);
+  for (const auto& b : drawList_.shadowBatches()) {
+    gpu.meshes[static_cast<size_t>(b.mesh)]->DrawInstanced(gpu.instanceBuffer, b.first,
+                                                           static_cast<int>(b.count));
+    ++stats_.drawCalls;
   }
-  if (lights.empty()) lights.push_back(kDefaultSun);
-  glm::vec3 directions[kMaxLights], colours[kMaxLights];
-  for (size_t i = 0; i < lights.size(); ++i) {
-    directions[i] = lights[i].direction;
-    colours[i] = ToLinear(lights[i].color) * lights[i].intensity;
-  }
-  const SceneLight& sun = lights.front();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-  // Shadow map.
-  const bool castShadows = settings_.shadows && sun.shadows &&
-                           std::any_of(drawList_.batches().begin(), drawList_.batches().end(),
-                                       [](const DrawBatch& b) { return b.castsShadows; });
-  glm::mat4 lightViewProjection(1.0f);
-  const float shadowReach = std::min(settings_.shadowDistance, reach);
-  if (castShadows) {
-    ShadowView sv;
-    sv.eye = eye;
-    sv.forward = eyeTransform.forward();
-    sv.right = eyeTransform.right();
-    sv.up = eyeTransform.up();
-    sv.verticalFov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
-    sv.aspect = aspect;
-    sv.nearClip = camera.nearClip;
-    sv.distance = shadowReach;
-    lightViewProjection = ShadowMap::Fit(sv, sun.direction, ShadowMap::kSize);
-    gpu.shadow->BeginDrawing();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    gpu.depth->Use();
-    gpu.depth->Set("uLightViewProjection", lightViewProjection);
-    for (const auto& b : drawList_.batches()) {
-      if (!b.castsShadows) continue;
-      gpu.meshes[static_cast<size_t>(b.mesh)]->DrawInstanced(gpu.instanceBuffer, b.first,
-                                                             static_cast<int>(b.count));
-      ++stats_.drawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
-  // Sky, or the plain background.
-  gpu.target.BindForDrawing();
+void RenderSystem::BeginScene() {
+  gpu_->target.BindScene();
   const glm::vec3 clear = settings_.hasSky ? settings_.skyBottom : settings_.clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const glm::vec3 skyTop = settings_.hasSky ? settings_.skyTop : settings_.clearColor;
-  const glm::vec3 skyBottom = settings_.hasSky ? settings_.skyBottom : settings_.clearColor;
-  const glm::vec3 sunColour =
-      settings_.hasSky ? sun.color * std::min(sun.intensity, 1.5f) : glm::vec3(0.0f);
-  const glm::vec4 fog(settings_.fogStart, settings_.fogEnd, settings_.fog ? 1.0f : 0.0f, 0.0f);
-  auto skyUniforms = [&](ShaderProgram& p) {
-    p.Set("uSkyTop", skyTop);
-    p.Set("uSkyBottom", skyBottom);
-    p.Set("uSunDirection", -sun.direction);
-    p.Set("uSunColor", sunColour);
-    p.Set("uFogColor", settings_.fogColor);
-    p.Set("uFog", fog);
-    p.Set("uCameraPosition", eye);
-  };
-  if (settings_.hasSky) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    gpu.sky->Use();
-    skyUniforms(*gpu.sky);
-    gpu.sky->Set("uInverseViewProjection", glm::inverse(viewProjection));
-    glBindVertexArray(gpu.emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
+}
 
-  // The meshes: solid first, then see-through ones over them without writing depth.
+void RenderSystem::DrawSkyPass(const FrameView& v) {
+  if (!settings_.hasSky) return;
+  Gpu& gpu = *gpu_;
+  // Where no solid mesh stands: the sky lies on the far plane.
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the view mirrors z (Camera::viewMatrix), which turns windings
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  gpu.sky->Use();
+  const SceneLight& sun = v.sun();
+  gpu.sky->Set("uSkyTop", settings_.skyTop);
+  gpu.sky->Set("uSkyBottom", settings_.skyBottom);
+  gpu.sky->Set("uSunDirection", -sun.direction);
+  gpu.sky->Set("uSunColor", sun.color * std::min(sun.intensity, 1.5f));
+  gpu.sky->Set("uFogColor", settings_.fogColor);
+  gpu.sky->Set("uFog",
+               glm::vec4(settings_.fogStart, settings_.fogEnd, settings_.fog ? 1.0f : 0.0f, 0.0f));
+  gpu.sky->Set("uCameraPosition", v.eye);
+  gpu.sky->Set("uInverseViewProjection", glm::inverse(v.viewProjection));
+  glBindVertexArray(gpu.emptyArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  ++stats_.drawCalls;
+}
+
+void RenderSystem::SetLitUniforms(const FrameView& v) {
+  Gpu& gpu = *gpu_;
   ShaderProgram& lit = *gpu.lit;
   lit.Use();
-  skyUniforms(lit);
-  lit.Set("uViewProjection", viewProjection);
-  lit.Set("uLightViewProjection", lightViewProjection);
-  lit.Set("uShadowNormalOffset", castShadows ? 2.5f * 2.0f * shadowReach / ShadowMap::kSize : 0.0f);
+  // The fog fades toward the sky the lit shader works out too, so far objects melt into it.
+  const SceneLight& sun = v.sun();
+  const bool sky = settings_.hasSky;
+  lit.Set("uSkyTop", sky ? settings_.skyTop : settings_.clearColor);
+  lit.Set("uSkyBottom", sky ? settings_.skyBottom : settings_.clearColor);
+  lit.Set("uSunDirection", -sun.direction);
+  lit.Set("uSunColor", sky ? sun.color * std::min(sun.intensity, 1.5f) : glm::vec3(0.0f));
+  lit.Set("uFogColor", settings_.fogColor);
+  lit.Set("uFog",
+          glm::vec4(settings_.fogStart, settings_.fogEnd, settings_.fog ? 1.0f : 0.0f, 0.0f));
+  lit.Set("uCameraPosition", v.eye);
+  lit.Set("uViewProjection", v.viewProjection);
+  lit.Set("uLightViewProjection", v.lightViewProjection);
+  const float texel = 1.0f / static_cast<float>(gpu.shadow->size());
+  lit.Set("uShadowNormalOffset", v.castShadows ? 2.5f * 2.0f * v.shadowReach * texel : 0.0f);
   lit.Set("uAmbient", ToLinear(settings_.ambient));
-  lit.Set("uLightCount", static_cast<int>(lights.size()));
-  lit.SetArray("uLightDirection", directions, static_cast<int>(lights.size()));
-  lit.SetArray("uLightColor", colours, static_cast<int>(lights.size()));
-  lit.Set("uShadow", glm::vec4(castShadows ? settings_.shadowStrength : 0.0f,
-                               1.0f / ShadowMap::kSize, shadowReach * 0.75f, shadowReach));
+  glm::vec3 directions[kMaxLights], colours[kMaxLights];
+  for (int i = 0; i < v.lightCount; ++i) {
+    directions[i] = v.lights[i].direction;
+    colours[i] = ToLinear(v.lights[i].color) * v.lights[i].intensity;
+  }
+  lit.Set("uLightCount", v.lightCount);
+  lit.SetArray("uLightDirection", directions, v.lightCount);
+  lit.SetArray("uLightColor", colours, v.lightCount);
+  lit.Set("uShadow", glm::vec4(v.castShadows ? settings_.shadowStrength : 0.0f, texel,
+                               v.shadowReach * 0.75f, v.shadowReach));
+  lit.Set("uShadowTaps", std::clamp(qualitySettings_.shadowTaps, 2, 3));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, gpu.shadow->texture());
   glActiveTexture(GL_TEXTURE0);
-  bool blending = false;
+}
+
+void RenderSystem::DrawMeshPass(bool seeThrough) {
+  Gpu& gpu = *gpu_;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors z (Camera::viewMatrix), which turns windings
+  if (seeThrough) {
+    // Over the solid ones, blended, without hiding each other.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
   for (const auto& b : drawList_.batches()) {
-    if (b.transparent && !blending) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      blending = true;
-    }
+    if (b.transparent != seeThrough) continue;
     glBindTexture(GL_TEXTURE_2D,
                   b.texture >= 0 ? gpu.textures[static_cast<size_t>(b.texture)] : gpu.white);
     gpu.meshes[static_cast<size_t>(b.mesh)]->DrawInstanced(gpu.instanceBuffer, b.first,
@@ -367,18 +481,25 @@ void RenderSystem::DrawScene(Camera& camera) {
   glBindVertexArray(0);
 }
 
-void RenderSystem::DrawOverlays() {
-  const auto overlays = OverlaysOf(runtime_);  // a pass may remove itself while drawing
+void RenderSystem::ClearPicture() {
+  gpu_->target.BindPicture();
+  const glm::vec3 c = settings_.hasSky ? settings_.skyBottom : settings_.clearColor;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderSystem::DrawOverlayPass(const std::vector<OverlayPass*>& overlays, size_t first) {
   if (overlays.empty()) return;
   const glm::ivec2 size = gpu_->target.size();
-  for (OverlayPass* pass : overlays) {
-    gpu_->target.BindForDrawing();
+  for (size_t i = first; i < overlays.size(); ++i) {
+    gpu_->target.BindPicture();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    pass->DrawOverlay(size.x, size.y);
+    overlays[i]->DrawOverlay(size.x, size.y);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

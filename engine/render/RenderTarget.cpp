@@ -5,86 +5,119 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+GLuint Renderbuffer(GLenum format, glm::ivec2 size, int samples) {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  glBindRenderbuffer(GL_RENDERBUFFER, id);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+  return id;
+}
+
+/// A framebuffer of `colour` (and `depth` when given); false when it is incomplete.
+bool Framebuffer(GLuint& id, GLuint colour, GLuint depth) {
+  glGenFramebuffers(1, &id);
+  glBindFramebuffer(GL_FRAMEBUFFER, id);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
+
+void Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
+                    fromSize == toSize ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace
 
 RenderTarget::~RenderTarget() {
   Release();
 }
 
 void RenderTarget::Release() {
-  if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);
-  if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
-  const GLuint buffers[] = {drawColour_, drawDepth_, pictureColour_};
+  const GLuint framebuffers[] = {sceneFramebuffer_, resolveFramebuffer_, pictureFramebuffer_};
+  for (GLuint f : framebuffers)
+    if (f) glDeleteFramebuffers(1, &f);
+  const GLuint buffers[] = {sceneColour_, resolveColour_, depth_, pictureColour_};
   for (GLuint b : buffers)
     if (b) glDeleteRenderbuffers(1, &b);
-  drawFramebuffer_ = drawColour_ = drawDepth_ = pictureFramebuffer_ = pictureColour_ = 0;
-  size_ = glm::ivec2(0);
+  sceneFramebuffer_ = sceneColour_ = resolveFramebuffer_ = resolveColour_ = depth_ = 0;
+  pictureFramebuffer_ = pictureColour_ = 0;
+  size_ = sceneSize_ = glm::ivec2(0);
+  samples_ = 0;
+  askedSamples_ = -1;
   hasFrame_ = false;
 }
 
-bool RenderTarget::Resize(glm::ivec2 size, int samples, std::string& error) {
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
-  if (samples == 1) samples = 0;
-  if (size == size_ && samples == samples_ && drawFramebuffer_) return true;
+bool RenderTarget::Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, std::string& error) {
+  sceneSize = glm::clamp(sceneSize, glm::ivec2(1), glm::max(size, glm::ivec2(1)));
+  if (size == size_ && sceneSize == sceneSize_ && samples == askedSamples_ && pictureFramebuffer_)
+    return true;
   Release();
   if (size.x <= 0 || size.y <= 0) return true;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int given = std::clamp(samples, 0, static_cast<int>(maxSamples));
+  if (given == 1) given = 0;
 
-  glGenRenderbuffers(1, &drawColour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, drawColour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-  glGenRenderbuffers(1, &drawDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
-  glGenFramebuffers(1, &drawFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            drawDepth_);
-  const GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
-  glGenRenderbuffers(1, &pictureColour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, pictureColour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-  glGenFramebuffers(1, &pictureFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColour_);
-  const GLenum pictureStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  if (drawStatus != GL_FRAMEBUFFER_COMPLETE || pictureStatus != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the graphics driver cannot make a " + std::to_string(size.x) + "x" +
-            std::to_string(size.y) + " frame buffer with " + std::to_string(samples) + " samples";
+  const bool direct = given == 0 && sceneSize == size;
+  pictureColour_ = Renderbuffer(GL_RGBA8, size, 0);
+  depth_ = Renderbuffer(GL_DEPTH_COMPONENT24, direct ? size : sceneSize, given);
+  bool complete = Framebuffer(pictureFramebuffer_, pictureColour_, direct ? depth_ : 0);
+  if (!direct) {
+    sceneColour_ = Renderbuffer(GL_RGBA8, sceneSize, given);
+    complete = Framebuffer(sceneFramebuffer_, sceneColour_, depth_) && complete;
+    // Samples are resolved at the view's own size before it is scaled.
+    if (given > 0 && sceneSize != size) {
+      resolveColour_ = Renderbuffer(GL_RGBA8, sceneSize, 0);
+      complete = Framebuffer(resolveFramebuffer_, resolveColour_, 0) && complete;
+    }
+  }
+  if (!complete) {
+    error = "the graphics driver cannot make a " + std::to_string(sceneSize.x) + "x" +
+            std::to_string(sceneSize.y) + " frame buffer with " + std::to_string(given) +
+            " samples for a " + std::to_string(size.x) + "x" + std::to_string(size.y) + " picture";
     Release();
     return false;
   }
   size_ = size;
-  samples_ = samples;
+  sceneSize_ = sceneSize;
+  samples_ = given;
+  askedSamples_ = samples;
   return true;
 }
 
-void RenderTarget::BindForDrawing() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-  glViewport(0, 0, size_.x, size_.y);
+void RenderTarget::BindScene() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, direct() ? pictureFramebuffer_ : sceneFramebuffer_);
+  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
 }
 
-void RenderTarget::Resolve() const {
-  if (!drawFramebuffer_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFramebuffer_);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  hasFrame_ = true;
+void RenderTarget::ResolveScene() const {
+  if (!pictureFramebuffer_ || direct()) return;
+  if (resolveFramebuffer_) {
+    Blit(sceneFramebuffer_, sceneSize_, resolveFramebuffer_, sceneSize_);
+    Blit(resolveFramebuffer_, sceneSize_, pictureFramebuffer_, size_);
+  } else {
+    Blit(sceneFramebuffer_, sceneSize_, pictureFramebuffer_, size_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTarget::BindPicture() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
+  glViewport(0, 0, size_.x, size_.y);
 }
 
 void RenderTarget::Present(glm::ivec2 windowSize) const {
   if (!pictureFramebuffer_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const bool same = windowSize == size_;
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                    same ? GL_NEAREST : GL_LINEAR);
+  Blit(pictureFramebuffer_, size_, 0, windowSize);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  hasFrame_ = true;
 }
 
 bool RenderTarget::Read(TextureImage& out) const {

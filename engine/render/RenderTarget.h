@@ -1,9 +1,12 @@
 #pragma once
-// Where a frame is drawn before it reaches the window: a multisampled colour and depth
-// buffer, resolved into a plain picture that is shown and that screenshots read.
+// Where a frame is drawn before it reaches the window: the 3D view in buffers of its own
+// (multisampled, and smaller than the window when the quality asks), then the picture at the
+// window's size that the view is resolved and scaled into, that the interface is drawn over,
+// that is shown, and that screenshots read.
 //
-// Reading the window itself after a swap gives undefined contents; this picture keeps the
-// last frame until the next one is drawn.
+// Reading the window itself after a swap gives undefined contents; the picture keeps the
+// last frame until the next one is drawn. When the view needs neither multisampling nor
+// scaling it is drawn straight into the picture, with no copy between them.
 #include <glm/glm.hpp>
 #include <string>
 
@@ -18,26 +21,37 @@ class RenderTarget {
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  /// Makes the buffers `size` pixels with up to `samples` samples (0 or 1: none); keeps
-  /// them when nothing changed. False with `error` if the driver refuses.
-  bool Resize(glm::ivec2 size, int samples, std::string& error);
+  /// Makes the picture `size` pixels and the 3D view `sceneSize` pixels (at most `size`)
+  /// with up to `samples` samples (0 or 1: none); keeps them when nothing changed. False
+  /// with `error` if the driver refuses.
+  bool Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, std::string& error);
   glm::ivec2 size() const { return size_; }
+  glm::ivec2 sceneSize() const { return sceneSize_; }
+  /// The samples the driver gave (0: none).
+  int samples() const { return samples_; }
 
-  /// Binds the drawing buffers, viewport covering them.
-  void BindForDrawing() const;
-  /// Multisampled drawing -> the plain picture.
-  void Resolve() const;
+  /// Binds the 3D view's buffers, viewport covering them.
+  void BindScene() const;
+  /// The 3D view -> the picture: resolves the samples and scales up to the picture's size.
+  void ResolveScene() const;
+  /// Binds the picture, viewport covering it (the interface draws here).
+  void BindPicture() const;
   /// Copies the picture onto the window's own framebuffer.
   void Present(glm::ivec2 windowSize) const;
-  /// The last resolved picture, rows from the bottom up; false before any frame.
+  /// The last picture, rows from the bottom up; false before any frame.
   bool Read(TextureImage& out) const;
 
  private:
   void Release();
+  bool direct() const { return sceneFramebuffer_ == 0; }
 
   glm::ivec2 size_{0};
+  glm::ivec2 sceneSize_{0};
   int samples_ = 0;
-  unsigned int drawFramebuffer_ = 0, drawColour_ = 0, drawDepth_ = 0;
+  int askedSamples_ = -1;
+  unsigned int sceneFramebuffer_ = 0, sceneColour_ = 0;      // 0: the view draws into the picture
+  unsigned int resolveFramebuffer_ = 0, resolveColour_ = 0;  // samples and scaling both
+  unsigned int depth_ = 0;
   unsigned int pictureFramebuffer_ = 0, pictureColour_ = 0;
   mutable bool hasFrame_ = false;
 };

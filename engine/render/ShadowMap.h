@@ -19,9 +19,8 @@ struct ShadowView {
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 2048;
-
-  ShadowMap();
+  /// A map of `size` x `size` texels.
+  explicit ShadowMap(int size);
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
@@ -34,8 +33,10 @@ class ShadowMap {
   /// Binds the map for drawing depth (viewport, cleared).
   void BeginDrawing() const;
   unsigned int texture() const { return texture_; }
+  int size() const { return size_; }
 
  private:
+  int size_;
   unsigned int texture_ = 0;
   unsigned int framebuffer_ = 0;
 };

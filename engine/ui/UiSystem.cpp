@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/PopupBackdrop.h"
+#include "engine/ui/UiCover.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
@@ -295,6 +296,12 @@ bool UiSystem::ClickAs(Runtime& runtime, Object& object, std::string_view nameOr
 
 // Drawing -----------------------------------------------------------------------------------
 
+bool UiSystem::CoversScreen(int widthPx, int heightPx) {
+  Layout();
+  laidOutToDraw_ = true;
+  return UiCover::CoversScreen(layout_, fadeColor(), glm::ivec2(widthPx, heightPx));
+}
+
 void UiSystem::DrawOverlay(int widthPx, int heightPx) {
   if (!renderer_) {
     if (rendererFailed_) return;
@@ -308,7 +315,8 @@ void UiSystem::DrawOverlay(int widthPx, int heightPx) {
   }
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
   // The frame's code has moved things since input: lay out again for what is drawn.
-  Layout();
+  if (!laidOutToDraw_) Layout();
+  laidOutToDraw_ = false;
   drawList_.Build(layout_, fonts_.get(), fadeColor(), glm::ivec2(widthPx, heightPx));
   renderer_->Draw(drawList_, fonts_->available() ? &fonts_->atlas() : nullptr, widthPx, heightPx);
 }

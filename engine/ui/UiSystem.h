@@ -69,6 +69,8 @@ class UiSystem : public System, public OverlayPass {
 
   void DrawOverlay(int widthPx, int heightPx) override;
   int overlayOrder() const override { return 100; }
+  /// Lays out for the frame's drawing; true under an opaque full-screen image or fade.
+  bool CoversScreen(int widthPx, int heightPx) override;
 
  private:
   static bool ClickAs(Runtime& runtime, Object& object, std::string_view nameOrPath,
@@ -104,6 +106,7 @@ class UiSystem : public System, public OverlayPass {
   Fade fade_;
   std::vector<Growth> growths_;
   bool drawing_ = false;
+  bool laidOutToDraw_ = false;   // CoversScreen laid out just before this frame's drawing
   bool rendererFailed_ = false;  // said once; the game goes on undrawn
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<UiRenderer> renderer_;

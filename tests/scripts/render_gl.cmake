@@ -19,6 +19,7 @@ execute_process(
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the window tests failed (${code}):\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "PASSED[^\n]* 14 tests")
-  message(FATAL_ERROR "expected 14 window tests to pass:\n${out}")
+# With the display there, none of them may skip.
+if(NOT out MATCHES "PASSED" OR out MATCHES "SKIPPED")
+  message(FATAL_ERROR "expected every window test to run and pass:\n${out}")
 endif()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
@@ -137,6 +140,62 @@ TEST_F(DrawListTest, ScaledRenderersCullByTheirScaledSize) {
   track.transform().SetLocalScale({0.3f, 1.0f, 10.0f});  // 3 wide, 100 long: reaches z = 10
   BuildList();
   EXPECT_EQ(list.visibleCount(), 1u);
+}
+
+/// A box of light 20 units wide around the origin, looking straight down.
+glm::mat4 LightBox() {
+  return glm::ortho(-10.0f, 10.0f, -10.0f, 10.0f, -50.0f, 50.0f) *
+         glm::lookAt(glm::vec3(0.0f), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1));
+}
+
+TEST_F(DrawListTest, ShadowCastersAreTheSolidOnesInTheLightsBoxSeenOrNot) {
+  Add({0, 0, 5});                             // seen, in the box
+  Add({-8, 0, -5});                           // behind the eye, in the box
+  Add({0, 0, 60});                            // seen, beyond the box
+  Add({2, 0, 6}).castShadows = false;         // seen, casts none
+  Add({-2, 0, 6}).material().color.a = 0.5f;  // see-through: casts none
+  Add({1, 0, 7}, "sphere");                   // a second mesh, a second group
+  const glm::mat4 light = LightBox();
+  const glm::mat4 vp = camera->projectionMatrix(540.0f / 960.0f) * camera->viewMatrix();
+  list.Build(RenderRegistry::Of(runtime).renderers(), vp, glm::vec3(0.0f), 1000.0f, &light);
+  EXPECT_EQ(list.visibleCount(), 5u);
+  EXPECT_EQ(list.shadowCasterCount(), 3u);
+  ASSERT_EQ(list.shadowBatches().size(), 2u);
+  size_t total = 0;
+  for (const auto& b : list.shadowBatches()) {
+    EXPECT_TRUE(b.castsShadows);
+    EXPECT_GE(b.first, list.visibleCount());  // after the seen ones, in the same buffer
+    total += b.count;
+  }
+  EXPECT_EQ(total, 3u);
+  EXPECT_EQ(list.instances().size(), list.visibleCount() + list.shadowCasterCount());
+
+  BuildList();  // no light: no casters, and nothing left over from before
+  EXPECT_TRUE(list.shadowBatches().empty());
+  EXPECT_EQ(list.shadowCasterCount(), 0u);
+}
+
+TEST_F(DrawListTest, FarRoundRenderersUseCoarserMeshesOnlyWhenAsked) {
+  Add({0, 0, 3}, "sphere");
+  Add({0, 0, 150}, "sphere");
+  Add({0, 0, 150}, "box");
+  BuildList();
+  EXPECT_EQ(list.batches().size(), 2u);  // one sphere group, one box group
+
+  list.SetDetail(960.0f * 0.5f / std::tan(glm::radians(30.0f)), 0.0f);
+  BuildList();
+  // Near: the full sphere; far, a few pixels across: a coarser one, its own group.
+  ASSERT_EQ(list.batches().size(), 3u);
+  size_t nearTriangles = 0, farTriangles = 0;
+  for (const auto& b : list.batches()) {
+    const glm::vec3 at(list.instances()[b.first].model[3]);
+    const size_t triangles = list.meshes().mesh(b.mesh).indices.size();
+    if (at.z < 10.0f) nearTriangles = triangles;
+    if (at.z > 100.0f && b.mesh != list.meshes().Find("box")) farTriangles = triangles;
+  }
+  EXPECT_EQ(nearTriangles, list.meshes().mesh(list.meshes().Find("sphere")).indices.size());
+  EXPECT_GT(farTriangles, 0u);
+  EXPECT_LT(farTriangles * 4, nearTriangles);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayList.h"
 #include "engine/render/OverlayPass.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -48,14 +50,16 @@ class RecordingOverlay : public OverlayPass {
   void DrawOverlay(int widthPx, int heightPx) override {
     calls_.push_back(order_);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, widthPx, heightPx / 4);  // the bottom quarter
+    glScissor(0, 0, widthPx, covers ? heightPx : heightPx / 4);  // all, or the bottom quarter
     glClearColor(colour_.r, colour_.g, colour_.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
   }
   int overlayOrder() const override { return order_; }
+  bool CoversScreen(int, int) override { return covers; }
   void ReleaseGpuResources() override { ++released; }
   int released = 0;
+  bool covers = false;
 
  private:
   int order_;
@@ -169,6 +173,67 @@ TEST_P(GlRenderTest, AWindowThatChangesSizeGetsAFrameOfTheNewSize) {
   ASSERT_TRUE(renderer().ReadPixels(image));
   EXPECT_EQ(image.width, window->drawableSize().x);
   EXPECT_EQ(runtime.screenSize(), window->drawableSize());
+}
+
+TEST_P(GlRenderTest, TheStoredQualityAppliesAtOnceAndScreenshotsStayFullSize) {
+  rendertest::Build(runtime, kLookDown);
+  runtime.Frame(kDt);
+  EXPECT_EQ(renderer().quality(), renderer().defaultQuality());
+  EXPECT_EQ(renderer().defaultQuality(), RenderQuality::DefaultFor(renderer().rendererName()));
+  struct Case {
+    const char* stored;
+    RenderQuality::Level level;
+  };
+  const Case cases[] = {{"high", RenderQuality::Level::High},
+                        {"low", RenderQuality::Level::Low},
+                        {"medium", RenderQuality::Level::Medium},
+                        {"sharpest", renderer().defaultQuality()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    runtime.prefs().SetString("quality", c.stored);
+    runtime.Frame(kDt);
+    EXPECT_EQ(renderer().quality(), c.level);
+    const float scale = RenderQuality::Of(c.level).renderScale;
+    EXPECT_EQ(renderer().sceneSize(), glm::ivec2(glm::round(glm::vec2(kWidth, kHeight) * scale)));
+    // The picture is the window's size whatever the 3D view's: the box and the sky as ever.
+    TextureImage image;
+    ASSERT_TRUE(renderer().ReadPixels(image));
+    EXPECT_EQ(glm::ivec2(image.width, image.height), glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight - 2), glm::ivec3(51, 102, 204));
+  }
+  runtime.prefs().DeleteKey("quality");
+  runtime.Frame(kDt);
+  EXPECT_EQ(renderer().quality(), renderer().defaultQuality());
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
+}
+
+TEST_P(GlRenderTest, NothingIsDrawnUnderAnOverlayThatCoversTheScreen) {
+  rendertest::Build(runtime, kLookDown);
+  std::vector<int> calls;
+  RecordingOverlay cover(5, {0, 1, 0}, calls), below(1, {0, 0, 1}, calls);
+  runtime.AddOverlay(&cover);
+  runtime.AddOverlay(&below);
+  runtime.Frame(kDt);
+  EXPECT_FALSE(renderer().lastFrame().sceneHidden);
+  const int drawCalls = renderer().lastFrame().drawCalls;
+  EXPECT_GT(drawCalls, 0);
+
+  cover.covers = true;
+  calls.clear();
+  runtime.Frame(kDt);
+  EXPECT_TRUE(renderer().lastFrame().sceneHidden);
+  EXPECT_EQ(renderer().lastFrame().drawCalls, 0);
+  EXPECT_EQ(calls, std::vector<int>{5});  // what lies below it is not drawn either
+  EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(0, 255, 0));
+
+  cover.covers = false;
+  runtime.Frame(kDt);
+  EXPECT_FALSE(renderer().lastFrame().sceneHidden);
+  EXPECT_EQ(renderer().lastFrame().drawCalls, drawCalls);
+  EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 0, 0));
+  runtime.RemoveOverlay(&cover);
+  runtime.RemoveOverlay(&below);
 }
 
 /// A checker board, unlit, filling the view of a camera looking along +z.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 namespace {
@@ -24,36 +25,37 @@ const Extent kExtents[] = {
     {"quad", {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
 };
 
-TEST(MeshFactoryTest, EveryMeshHasItsSizeAndOutwardTriangles) {
+TEST(MeshFactoryTest, EveryMeshHasItsSizeAndOutwardTrianglesAtEveryDetail) {
   ASSERT_EQ(MeshFactory::Names().size(), std::size(kExtents));
-  for (const auto& e : kExtents) {
-    SCOPED_TRACE(e.name);
-    auto mesh = MeshFactory::Build(e.name);
-    ASSERT_TRUE(mesh);
-    EXPECT_LT(mesh->vertices.size(), 65536u);
-    ASSERT_FALSE(mesh->indices.empty());
-    ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(mesh->bounds.min[axis], e.min[axis], 1e-4f);
-      EXPECT_NEAR(mesh->bounds.max[axis], e.max[axis], 1e-4f);
-    }
-    for (const auto& v : mesh->vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    int degenerate = 0;
-    for (size_t i = 0; i < mesh->indices.size(); i += 3) {
-      ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
-      const auto& a = mesh->vertices[mesh->indices[i]];
-      const auto& b = mesh->vertices[mesh->indices[i + 1]];
-      const auto& c = mesh->vertices[mesh->indices[i + 2]];
-      const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-      if (glm::length(face) < 1e-9f) {
-        ++degenerate;
-        continue;
+  for (int detail = 0; detail <= MeshFactory::kCoarsest; ++detail)
+    for (const auto& e : kExtents) {
+      SCOPED_TRACE(std::string(e.name) + " at detail " + std::to_string(detail));
+      auto mesh = MeshFactory::Build(e.name, detail);
+      ASSERT_TRUE(mesh);
+      EXPECT_LT(mesh->vertices.size(), 65536u);
+      ASSERT_FALSE(mesh->indices.empty());
+      ASSERT_EQ(mesh->indices.size() % 3, 0u);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(mesh->bounds.min[axis], e.min[axis], 1e-4f);
+        EXPECT_NEAR(mesh->bounds.max[axis], e.max[axis], 1e-4f);
       }
-      // Counter-clockwise seen from outside: the face turns the way its normals point.
-      EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
+      for (const auto& v : mesh->vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      int degenerate = 0;
+      for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+        ASSERT_LT(mesh->indices[i + 2], mesh->vertices.size());
+        const auto& a = mesh->vertices[mesh->indices[i]];
+        const auto& b = mesh->vertices[mesh->indices[i + 1]];
+        const auto& c = mesh->vertices[mesh->indices[i + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-9f) {
+          ++degenerate;
+          continue;
+        }
+        // Counter-clockwise seen from outside: the face turns the way its normals point.
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
+      }
+      EXPECT_EQ(degenerate, 0);
     }
-    EXPECT_EQ(degenerate, 0);
-  }
 }
 
 TEST(MeshFactoryTest, TextureCoordinatesLieWithinOneRepeat) {
