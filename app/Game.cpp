@@ -7,8 +7,10 @@
 
 #include "app/Autopilot.h"
 #include "app/ConsoleLog.h"
+#include "app/ContentFolder.h"
 #include "app/FieldPath.h"
 #include "app/HeadlessStepper.h"
+#include "app/SceneChoice.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceSetup.h"
 #include "app/VirtualTime.h"
@@ -111,8 +113,10 @@ bool Game::Setup(std::string& error) {
   engine::RuntimeConfig config;
   if (!options_.contentDir.empty())
     config.contentDir = options_.contentDir;
-  else if (const char* env = std::getenv("KESTREL_CONTENT"))
+  else if (const char* env = std::getenv("KESTREL_CONTENT"); env && *env)
     config.contentDir = env;
+  else
+    config.contentDir = ContentFolder::Default();
   if (!std::filesystem::is_directory(config.contentDir)) {
     error = "no content folder at " + config.contentDir.string() + " (use --content DIR)";
     return false;
@@ -171,7 +175,7 @@ bool Game::LoadFirstScene(std::string& error) {
     }
     name = *first;
   } else if (!scenes.IndexOf(name)) {
-    error = "no scene \"" + name + "\" in the scene list (or give a .json file)";
+    error = SceneChoice::Unknown(scenes, name);
     return false;
   }
   if (!runtime_->LoadSceneImmediately(name)) {

@@ -16,6 +16,7 @@ class HeadlessStepper : public FrameStepper {
 
   bool Step() override {
     if (maxFrames_ && frames_ >= *maxFrames_) return false;
+    if (runtime_.quitRequested()) return false;
     if (clock_) clock_->Follow(dt_);
     runtime_.Frame(static_cast<float>(dt_));
     ++frames_;

@@ -3,12 +3,68 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "app/ContentFolder.h"
+#include "app/HelpFormatter.h"
+#include "app/SceneChoice.h"
 #include "engine/core/OutsideText.h"
+#include "engine/core/SceneList.h"
 
 namespace app {
+namespace {
+
+constexpr std::pair<const char*, const char*> kPlaceholders[] = {
+    {"--scene", "NAME"},
+    {"--script", "FILE"},
+    {"--frames", "N"},
+    {"--dt", "SECONDS"},
+    {"--data-dir", "DIR"},
+    {"--content", "DIR"},
+    {"--clock", "DATE-TIME"},
+    {"--seed", "N"},
+    {"--dump-state", "FILE"},
+    {"--screenshot", "FILE"},
+    {"--wav", "FILE"},
+    {"--width", "PIXELS"},
+    {"--height", "PIXELS"},
+    {"--ads", "MODE"},
+    {"--ad-load", "SECONDS"},
+    {"--connectivity-url", "URL"},
+    {"--connectivity-marker", "TEXT"},
+};
+
+std::string Footer() {
+  std::string text =
+      "Controls:\n"
+      "  Left, Right (or A, D)   change lane       Up (or W)    jump\n"
+      "  Down (or S)             slide             Space        pause and resume\n"
+      "  Escape                  pause, resume, close a panel; on the menu, quit\n"
+      "  Arrows or Tab, Return   move between buttons and press one\n"
+      "  On screen: the lane, jump and slide buttons, or swipes\n";
+  engine::SceneList scenes;
+  std::string error;
+  if (scenes.Load(ContentFolder::Default(), error)) {
+    text += "\nScenes (--scene NAME):\n ";
+    size_t column = 1;
+    for (const std::string& name : SceneChoice::Names(scenes)) {
+      const std::string item = " \"" + name + "\"";
+      if (column + item.size() > 78) {
+        text += "\n ";
+        column = 1;
+      }
+      text += item;
+      column += item.size();
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Kestrel Run: a three-lane runner played to music.", "kestrel"};
@@ -25,7 +81,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  engine::OutsideText::Quote(v);
         return {};
       });
-  cli.add_option("--dt", o.dt, "Fixed frame time when headless, in seconds (default 1/60)")
+  cli.add_option("--dt", o.dt,
+                 "Fixed frame time of a headless or scripted run, in seconds (default 1/60)")
       ->check([](const std::string& v) -> std::string {
         char* end = nullptr;
         const double seconds = std::strtod(v.c_str(), &end);
@@ -68,6 +125,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "(default: $KESTREL_CONNECTIVITY_MARKER, else \"Example Domain\")");
   cli.add_flag("--autopilot", o.autopilot,
                "Play the level by itself from the start (headless with --frames or a script)");
+  auto help = std::make_shared<HelpFormatter>();
+  for (const auto& [option, placeholder] : kPlaceholders) help->SetPlaceholder(option, placeholder);
+  help->column_width(32);
+  cli.formatter(help);
+  cli.footer(Footer());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

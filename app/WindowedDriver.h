@@ -59,6 +59,7 @@ class WindowedDriver : public FrameStepper {
   bool scripted_ = false;
   uint64_t frames_ = 0;
   uint64_t lastCounter_ = 0;  // 0: no frame measured yet
+  int settleFrames_ = 0;      // frames after a scene load that count as one nominal frame
 };
 
 }  // namespace app

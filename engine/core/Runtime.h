@@ -125,6 +125,9 @@ class Runtime {
   glm::ivec2 screenSize() const { return screenSize_; }
   void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
   bool hasFocus() const { return hasFocus_; }
+  /// The game asks to end (a quit control); drivers stop after the frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   const RuntimeConfig& config() const { return config_; }
 
   template <typename T>
@@ -189,6 +192,7 @@ class Runtime {
   InputState input_;
   InputSource* inputSource_ = nullptr;
   bool hasFocus_ = true;
+  bool quitRequested_ = false;
   glm::ivec2 screenSize_{540, 960};
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<WallClock> clock_;
