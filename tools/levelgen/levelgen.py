@@ -502,12 +502,15 @@ def fit_panels(canvas):
         rt = component(find(canvas["children"], name), "RectTransform")
         rt["sizeDelta"] = [rt["sizeDelta"][0], h]
     place("EnergyPanel", [0, -60])
+    # The headphone hint between the count and the runner, clear of both in either shape.
+    place("HeadphoneHint", [0, -230], [860, 120])
     for name, y in (("PausedTitle", 280), ("PausedCoins", 110), ("ResumeButton", -80), ("PauseMenuButton", -260)):
         place(name, [0, y])
 
 
 def controls(canvas):
-    """The on-screen controls in one group, hidden and shown as one: left, jump, slide, right."""
+    """The on-screen controls in one group, hidden and shown as one: left and slide at the
+    left edge, jump and right at the right edge, so that in landscape none covers the runner."""
     kids = canvas["children"]
     left, jump, right = (find(kids, n) for n in ("LeftButton", "JumpButton", "RightButton"))
     slide = copy.deepcopy(jump)
@@ -516,10 +519,10 @@ def controls(canvas):
                                               "method": "Slide"}]
     slide["children"][0]["name"] = "SlideButtonLabel"
     component(slide["children"][0], "Text")["text"] = "v"
-    for o, x in ((left, 30), (jump, -135), (slide, 135), (right, -30)):
+    for o, x, side in ((left, 30, 0), (slide, 290, 0), (jump, -290, 1), (right, -30, 1)):
         rt = component(o, "RectTransform")
-        rt["anchoredPosition"] = [x, 40]
-        rt["sizeDelta"] = [230, 220]
+        rt.update({"anchorMin": [side, 0], "anchorMax": [side, 0], "pivot": [side, 0],
+                   "anchoredPosition": [x, 40], "sizeDelta": [230, 220]})
     i = kids.index(left)
     for o in (left, jump, right):
         kids.remove(o)
@@ -550,11 +553,15 @@ def pause_panel(canvas):
                                                       "component": "PauseButtonMenu", "method": "Resumed"}],
                                     space=False))
     kids = menu["children"]
+    # A card under the panel's words, so that what the pause caught on screen (a "GO", the
+    # headphone hint) does not show through them.
+    kids.insert(0, obj("PauseCard", [rect((0, -40), (760, 840)),
+                                     image([0.1, 0.13, 0.24, 0.92], radius=52, shadow=30, ray=False)]))
     coins = find(kids, "PausedCoins")
     i = kids.index(coins)
     kids.remove(coins)
     coins["components"][0].update({"anchoredPosition": [-10, 0], "sizeDelta": [260, 120]})
-    row = obj("PausedCoinRow", [rect((0, 150), (520, 130)), image([0.06, 0.08, 0.15, 0.7], radius=65)], [
+    row = obj("PausedCoinRow", [rect((0, 120), (520, 130)), image([0.06, 0.08, 0.15, 0.7], radius=65)], [
         obj("PausedCoinIcon", [rect((70, 0), (92, 92), (0, 0.5)),
                                image([1, 0.8, 0.18, 1], texture="circle", gradient=0.15, border=7,
                                      borderColor=[0.9, 0.55, 0.05, 1], ray=False)]),
@@ -562,10 +569,10 @@ def pause_panel(canvas):
         label("PausedCoinsWord", "coins", (-40, 0), (160, 80), 46, [1, 1, 1, 0.85], False, anchor=(1, 0.5),
               pivot=(1, 0.5), align="MiddleRight")])
     kids.insert(i, row)
-    settings = button("PauseSettingsButton", "Settings", (0, -160), (560, 140), [0.3, 0.36, 0.55, 1],
+    settings = button("PauseSettingsButton", "Settings", (0, -190), (560, 140), [0.3, 0.36, 0.55, 1],
                       [call("settings", "SettingsPanel", "Open")], 60, radius=36)
     kids.insert(kids.index(find(kids, "PauseMenuButton")), settings)
-    for name, y in (("PausedTitle", 300), ("ResumeButton", 0), ("PauseMenuButton", -320)):
+    for name, y in (("PausedTitle", 260), ("ResumeButton", -30), ("PauseMenuButton", -350)):
         component(find(kids, name), "RectTransform")["anchoredPosition"] = [0, y]
     for name in ("ResumeButton", "PauseMenuButton"):
         component(find(kids, name), "RectTransform")["sizeDelta"] = [560, 140]
