@@ -40,9 +40,9 @@ constexpr std::pair<const char*, const char*> kPlaceholders[] = {
 std::string Footer() {
   std::string text =
       "Controls:\n"
-      "  Left, Right (or A, D)   change lane       Up (or W)    jump\n"
-      "  Down (or S)             slide             Space        pause and resume\n"
-      "  Escape                  pause, resume, close a panel; on the menu, quit\n"
+      "  Left, Right             change lane       Up           jump\n"
+      "  Down                    slide             Space        pause and resume\n"
+      "  Escape                  pause, resume, close a panel; on the map, ask to quit\n"
       "  Arrows or Tab, Return   move between buttons and press one\n"
       "  On screen: the lane, jump and slide buttons, or swipes\n";
   engine::SceneList scenes;
