@@ -16,16 +16,23 @@ ConsoleLog::ConsoleLog(bool echoGameLines, const std::filesystem::path& logFile)
     engine::Log::EngineWarning("cannot write the log file " + logFile.string());
 }
 
-ConsoleLog::~ConsoleLog() { engine::Log::RemoveSink(this); }
+ConsoleLog::~ConsoleLog() {
+  engine::Log::RemoveSink(this);
+}
 
 void ConsoleLog::Write(const engine::LogEntry& entry) {
   const std::string text = engine::Log::Decorated(entry);
+  if (entry.channel == engine::LogChannel::Library) {
+    if (file_) file_ << "[library] " << text << '\n';
+    return;
+  }
   if (entry.channel == engine::LogChannel::Game) {
     if (echoGameLines_) std::cout << text << '\n';
   } else {
     std::cerr << "kestrel: " << text << '\n';
   }
-  if (file_) file_ << (entry.channel == engine::LogChannel::Engine ? "[engine] " : "") << text << '\n';
+  if (file_)
+    file_ << (entry.channel == engine::LogChannel::Engine ? "[engine] " : "") << text << '\n';
 }
 
 }  // namespace app

@@ -9,11 +9,13 @@
 
 #include "app/Autopilot.h"
 #include "app/ConsoleLog.h"
+#include "app/ContentFolder.h"
 #include "app/FieldPath.h"
 #include "app/HeadlessStepper.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
+#include "app/SceneChoice.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceSetup.h"
 #include "app/VirtualTime.h"
@@ -132,8 +134,10 @@ bool Game::Setup(std::string& error) {
   engine::RuntimeConfig config;
   if (!options_.contentDir.empty())
     config.contentDir = options_.contentDir;
-  else if (const char* env = std::getenv("KESTREL_CONTENT"))
+  else if (const char* env = std::getenv("KESTREL_CONTENT"); env && *env)
     config.contentDir = env;
+  else
+    config.contentDir = ContentFolder::Default();
   if (!std::filesystem::is_directory(config.contentDir)) {
     error = "no content folder at " + config.contentDir.string() + " (use --content DIR)";
     return false;
@@ -197,7 +201,7 @@ bool Game::LoadFirstScene(std::string& error) {
     }
     name = *first;
   } else if (!scenes.IndexOf(name)) {
-    error = "no scene \"" + name + "\" in the scene list (or give a .json file)";
+    error = SceneChoice::Unknown(scenes, name);
     return false;
   }
   if (!runtime_->LoadSceneImmediately(name)) {

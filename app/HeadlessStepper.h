@@ -17,6 +17,7 @@ class HeadlessStepper : public FrameStepper {
   bool Step() override { return StepWith(dt_); }
   bool StepWith(double seconds) override {
     if (maxFrames_ && frames_ >= *maxFrames_) return false;
+    if (runtime_.quitRequested()) return false;
     if (clock_) clock_->Follow(seconds);
     runtime_.Frame(static_cast<float>(seconds));
     ++frames_;

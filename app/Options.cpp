@@ -3,11 +3,17 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "app/ContentFolder.h"
+#include "app/HelpFormatter.h"
+#include "app/SceneChoice.h"
 #include "engine/core/OutsideText.h"
 #include "engine/services/ServiceEndpoint.h"
+#include "engine/core/SceneList.h"
 
 namespace app {
 namespace {
@@ -31,6 +37,58 @@ std::optional<int> CheckReplayOptions(const CLI::App& cli) {
   return std::nullopt;
 }
 
+constexpr std::pair<const char*, const char*> kPlaceholders[] = {
+    {"--scene", "NAME"},
+    {"--script", "FILE"},
+    {"--frames", "N"},
+    {"--dt", "SECONDS"},
+    {"--data-dir", "DIR"},
+    {"--content", "DIR"},
+    {"--clock", "DATE-TIME"},
+    {"--seed", "N"},
+    {"--dump-state", "FILE"},
+    {"--screenshot", "FILE"},
+    {"--wav", "FILE"},
+    {"--width", "PIXELS"},
+    {"--height", "PIXELS"},
+    {"--ads", "MODE"},
+    {"--ad-load", "SECONDS"},
+    {"--connectivity-url", "URL"},
+    {"--connectivity-marker", "TEXT"},
+    {"--services", "URL"},
+    {"--record", "FILE"},
+    {"--replay", "FILE"},
+    {"--quality", "LEVEL"},
+    {"--frame-stats", "FILE"},
+};
+
+std::string Footer() {
+  std::string text =
+      "Controls:\n"
+      "  Left, Right             change lane       Up           jump\n"
+      "  Down                    slide             Space        pause and resume\n"
+      "  Escape                  pause, resume, close a panel; on the map, ask to quit\n"
+      "  Arrows or Tab, Return   move between buttons and press one\n"
+      "  On screen: the lane, jump and slide buttons, or swipes\n";
+  engine::SceneList scenes;
+  std::string error;
+  if (scenes.Load(ContentFolder::Default(), error)) {
+    text += "\nScenes (--scene NAME):\n ";
+    size_t column = 1;
+    for (const std::string& name : SceneChoice::Names(scenes)) {
+      const std::string item = " \"" + name + "\"";
+      if (column + item.size() > 78) {
+        text += "\n ";
+        column = 1;
+      }
+      text += item;
+      column += item.size();
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -48,7 +106,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  engine::OutsideText::Quote(v);
         return {};
       });
-  cli.add_option("--dt", o.dt, "Fixed frame time when headless, in seconds (default 1/60)")
+  cli.add_option("--dt", o.dt,
+                 "Fixed frame time of a headless or scripted run, in seconds (default 1/60)")
       ->check([](const std::string& v) -> std::string {
         char* end = nullptr;
         const double seconds = std::strtod(v.c_str(), &end);
@@ -109,6 +168,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"low", "medium", "high"}));
   cli.add_option("--frame-stats", o.frameStats,
                  "Windowed: write the frame times (median, 90th percentile, ...) here at exit");
+  auto help = std::make_shared<HelpFormatter>();
+  for (const auto& [option, placeholder] : kPlaceholders) help->SetPlaceholder(option, placeholder);
+  help->column_width(32);
+  cli.formatter(help);
+  cli.footer(Footer());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

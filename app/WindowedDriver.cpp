@@ -122,6 +122,12 @@ bool WindowedDriver::Step() {
     }
     if (paused) lastCounter_ = statsCounter_ = 0;
     dt = MeasureFrame();
+    // Building a scene and its first draw take long: that wait is no play time, or a
+    // level's countdown would lose its "3" to it.
+    if (settleFrames_ > 0) {
+      --settleFrames_;
+      dt = kNominalFrame;
+    }
   }
   return Run(dt);
 }
@@ -135,9 +141,11 @@ bool WindowedDriver::StepWith(double seconds) {
 
 bool WindowedDriver::Run(double seconds) {
   TimeFrame();
-  if (input_->quitRequested()) return false;
+  if (input_->quitRequested() || runtime_.quitRequested()) return false;
   if (clock_) clock_->Follow(seconds);
+  const engine::Scene* before = &runtime_.activeScene();
   runtime_.Frame(static_cast<float>(seconds));
+  if (&runtime_.activeScene() != before) settleFrames_ = 2;
   window_->SwapBuffers();
   ++frames_;
   return true;

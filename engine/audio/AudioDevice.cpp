@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/audio/SoundLibraryMessages.h"
+
 namespace engine {
 namespace {
 constexpr int kChannels = 2;
@@ -22,6 +24,7 @@ bool AudioDevice::Open(int sampleRate, std::string& error) {
     error = "SDL_AUDIODRIVER is \"dummy\"";
     return false;
   }
+  SoundLibraryMessages::Route();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

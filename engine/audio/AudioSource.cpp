@@ -16,6 +16,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
+      .Field("mixGroup", &AudioSource::mixGroup)
       .Property<float>(
           "time", [](const AudioSource& a) { return a.time(); },
           [](AudioSource& a, const float& seconds) { a.SetTime(seconds); })
@@ -124,7 +125,7 @@ void AudioSource::SetTimeSamples(int64_t frames) {
 
 float AudioSource::Gain() const {
   if (mute || !(volume > 0.0f)) return 0.0f;
-  return std::min(volume, 1.0f);
+  return std::min(volume, 1.0f) * groupGain_;
 }
 
 void AudioSource::Mix(float* out, int frames, int outputRate) {

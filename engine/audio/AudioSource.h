@@ -30,6 +30,8 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   /// Silent, but the position still advances.
   bool mute = false;
+  /// The mix group whose level scales this source ("music", "effects"); empty: none.
+  std::string mixGroup;
   // Scene and script field "time": the playback position, as time() and SetTime().
 
   static void Describe(TypeBuilder<AudioSource>& t);
@@ -77,6 +79,7 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   enum class State { Stopped, Playing, Paused };
+  float groupGain_ = 1.0f;  // the mix group's level, set by the mixer before each mix
   bool CanPlay(const char* what) const;
   std::shared_ptr<AudioClip> Resolve(std::shared_ptr<AudioClip> clip) const;
   const std::shared_ptr<AudioClip>& CurrentClip() const;

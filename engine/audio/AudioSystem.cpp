@@ -104,10 +104,23 @@ void AudioSystem::Mix(int frames, float* out) {
   std::erase_if(sources_, [](const std::weak_ptr<AudioSource>& weak) { return weak.expired(); });
   const auto sources = sources_;  // a source's clip lookup may log; keep the list steady
   for (const auto& weak : sources)
-    if (auto source = weak.lock()) source->Mix(out, frames, kSampleRate);
+    if (auto source = weak.lock()) {
+      source->groupGain_ = source->mixGroup.empty() ? 1.0f : GroupVolume(source->mixGroup);
+      source->Mix(out, frames, kSampleRate);
+    }
   if (!out) return;
   const float master = std::clamp(masterVolume, 0.0f, 1.0f);
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+}
+
+void AudioSystem::SetGroupVolume(const std::string& group, float volume) {
+  // Not-a-number reads as silence rather than reaching the mix.
+  groupVolumes_[group] = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSystem::GroupVolume(const std::string& group) const {
+  const auto it = groupVolumes_.find(group);
+  return it == groupVolumes_.end() ? 1.0f : it->second;
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 // only moves playback positions: no sample is made or read.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +68,10 @@ class AudioSystem : public System {
 
   /// Overall level of the mix, 0 .. 1.
   float masterVolume = 1.0f;
+  /// Level of the sources of one mix group (AudioSource::mixGroup), 0 .. 1; kept across
+  /// scenes. A group never set plays at 1.
+  void SetGroupVolume(const std::string& group, float volume);
+  float GroupVolume(const std::string& group) const;
 
  private:
   AudioClipLibrary library_;
@@ -77,6 +83,7 @@ class AudioSystem : public System {
   std::vector<std::weak_ptr<AudioSource>> sources_;
   bool sourcesStale_ = false;  ///< sources_ may hold sources that left
   std::vector<float> buffer_;
+  std::map<std::string, float> groupVolumes_;
   double pacedSeconds_ = 0.0;  // real time handed to OnAudio
   int64_t pacedFrames_ = 0;    // frames OnAudio has mixed for it
   int64_t framesMixed_ = 0;

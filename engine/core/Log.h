@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class LogChannel { Game, Engine };
+/// Library: what outside libraries say on their own (the sound library probing devices);
+/// kept in the log file, not shown on the terminal.
+enum class LogChannel { Game, Engine, Library };
 enum class LogLevel { Info, Warning, Error };
 
 struct LogEntry {
@@ -37,6 +39,7 @@ class Log {
   static void EngineInfo(std::string_view text);
   static void EngineWarning(std::string_view text);
   static void EngineError(std::string_view text);
+  static void LibraryMessage(std::string_view text);
 
   static void Write(LogChannel channel, LogLevel level, std::string_view text);
 

@@ -142,6 +142,9 @@ class Runtime {
   glm::ivec2 screenSize() const { return screenSize_; }
   void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
   bool hasFocus() const { return hasFocus_; }
+  /// The game asks to end (a quit control); drivers stop after the frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   const RuntimeConfig& config() const { return config_; }
 
   /// The runtime's system of type T (every engine system exists from construction on).
@@ -193,6 +196,7 @@ class Runtime {
   FrameProfile profile_;
   FrameInput* frameInput_ = nullptr;
   bool hasFocus_ = true;
+  bool quitRequested_ = false;
   glm::ivec2 screenSize_{540, 960};
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<WallClock> clock_;

@@ -28,6 +28,9 @@ class InputState {
   bool GetKey(Key key) const { return Bit(held_, key); }
   bool GetKeyUp(Key key) const { return Bit(up_, key); }
   bool anyKeyDown() const;
+  /// The interface used this frame's press of the key: game code no longer sees it as
+  /// pressed this frame (it stays held).
+  void TakeKeyDown(Key key) { down_[static_cast<size_t>(key)] = false; }
 
   /// "Horizontal" or "Vertical": eases toward the pressed direction at 3 units/s.
   float GetAxis(std::string_view axis) const;

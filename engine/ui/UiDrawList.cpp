@@ -85,7 +85,7 @@ void UiDrawList::Push(const glm::mat3& m, const ShapeQuad& q, const glm::vec4& c
 }
 
 void UiDrawList::Build(const UiLayout& layout, FontLibrary* fonts, glm::vec4 fade,
-                       glm::ivec2 screen) {
+                       glm::ivec2 screen, const Object* focused) {
   Clear();
   for (const UiNode& node : layout.nodes()) {
     if (node.kind == UiNode::Kind::Backdrop) {
@@ -101,6 +101,7 @@ void UiDrawList::Build(const UiLayout& layout, FontLibrary* fonts, glm::vec4 fad
     }
     if (node.clip.x >= node.clip.z || node.clip.y >= node.clip.w) continue;  // clipped away
     const Object& o = *node.object;
+    if (&o == focused) AddFocusRing(node);
     if (const auto* image = Enabled<Image>(o)) AddImage(node, *image);
     if (const auto* slider = Enabled<Slider>(o)) AddSlider(node, *slider);
     if (const auto* text = Enabled<Text>(o); text && fonts && fonts->available())
@@ -160,6 +161,25 @@ void UiDrawList::AddImage(const UiNode& node, const Image& image) {
   const glm::vec4 color = Tinted(node, image.color);
   q.top = Lighter(color, image.gradient);
   q.bottom = Lighter(color, -image.gradient);
+  Push(node.visual, q, node.clip);
+}
+
+void UiDrawList::AddFocusRing(const UiNode& node) {
+  // A bright rim just outside the button, drawn under it.
+  constexpr float kMargin = 14.0f;
+  const glm::vec4 rect = node.placement.rect;
+  const glm::vec2 half = glm::abs(glm::vec2(rect.z, rect.w)) * 0.5f + glm::vec2(kMargin);
+  const glm::vec2 center = node.placement.center();
+  const float px = PixelSize(node.visual);
+  const auto* image = Enabled<Image>(*node.object);
+  const float inner = image ? std::max(0.0f, image->cornerRadius) : 0.0f;
+  ShapeQuad q;
+  q.quad = glm::vec4(center - half - glm::vec2(px), (half + glm::vec2(px)) * 2.0f);
+  q.center = center;
+  q.half = half;
+  q.radius = std::min(inner + kMargin, std::min(half.x, half.y));
+  q.extra = glm::vec4(px, -1.0f, 1.0f, 0.0f);
+  q.top = q.bottom = glm::vec4(1.0f, 0.86f, 0.25f, 1.0f);
   Push(node.visual, q, node.clip);
 }
 

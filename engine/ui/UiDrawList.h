@@ -11,6 +11,7 @@ namespace engine {
 
 class FontLibrary;
 class Image;
+class Object;
 class Slider;
 class Text;
 class UiLayout;
@@ -20,8 +21,10 @@ struct UiNode;
 class UiDrawList {
  public:
   /// What the laid-out nodes show, then a screen-wide `fade` colour over everything.
-  /// Labels are skipped when `fonts` is null or has no font.
-  void Build(const UiLayout& layout, FontLibrary* fonts, glm::vec4 fade, glm::ivec2 screen);
+  /// Labels are skipped when `fonts` is null or has no font. `focused`, when set, is drawn
+  /// with the keyboard's focus ring around it.
+  void Build(const UiLayout& layout, FontLibrary* fonts, glm::vec4 fade, glm::ivec2 screen,
+             const Object* focused = nullptr);
   void Clear();
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
@@ -40,6 +43,7 @@ class UiDrawList {
   };
   void Push(const glm::mat3& m, const ShapeQuad& q, const glm::vec4& clip);
   void AddImage(const UiNode& node, const Image& image);
+  void AddFocusRing(const UiNode& node);
   void AddSlider(const UiNode& node, const Slider& slider);
   void AddText(const UiNode& node, const Text& text, FontLibrary& fonts);
   void AddGlyphs(const UiNode& node, const std::vector<PlacedGlyph>& glyphs, glm::vec2 offset,

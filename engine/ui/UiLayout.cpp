@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace engine {
 namespace {
@@ -82,6 +83,7 @@ void UiLayout::Visit(Object& object, const UiNode& parent) {
   UiNode node = parent;
   node.object = &object;
   node.kind = UiNode::Kind::Element;
+  if (auto* column = Enabled<VerticalLayout>(object)) column->Arrange();
   if (auto* rect = object.GetComponent<RectTransform>()) {
     node.placement = parent.placement.Child(*rect);
     rect->CommitPlacement(node.placement.pivotInParent);

@@ -127,6 +127,8 @@ void UiSystem::OnInput() {
   Layout();
   AdvanceLooks(dt);
   router_.Update(runtime_.input(), layout_, dragThreshold(), fade_.phase == FadePhase::Out);
+  // Keys go to no panel while the screen fades out to another scene.
+  if (fade_.phase != FadePhase::Out) keyboard_.Update(runtime_.input(), layout_);
 }
 
 void UiSystem::OnRender() {
@@ -137,6 +139,7 @@ void UiSystem::OnRender() {
 
 void UiSystem::OnSceneUnloading(Scene&) {
   router_.Cancel();
+  keyboard_.Cancel();
   layout_.Clear();
   orderDirty_ = true;
 }
@@ -317,7 +320,9 @@ void UiSystem::DrawOverlay(int widthPx, int heightPx) {
   // The frame's code has moved things since input: lay out again for what is drawn.
   if (!laidOutToDraw_) Layout();
   laidOutToDraw_ = false;
-  drawList_.Build(layout_, fonts_.get(), fadeColor(), glm::ivec2(widthPx, heightPx));
+  const Button* ring = keyboard_.highlighted();
+  drawList_.Build(layout_, fonts_.get(), fadeColor(), glm::ivec2(widthPx, heightPx),
+                  ring ? &ring->object() : nullptr);
   renderer_->Draw(drawList_, fonts_->available() ? &fonts_->atlas() : nullptr, widthPx, heightPx);
 }
 

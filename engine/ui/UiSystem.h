@@ -15,6 +15,7 @@
 
 #include "engine/core/System.h"
 #include "engine/render/OverlayPass.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
@@ -51,6 +52,8 @@ class UiSystem : public System, public OverlayPass {
   const UiLayout& layout() const { return layout_; }
   /// The topmost object that takes the pointer at a screen point, laid out as it is now.
   Object* ObjectAt(glm::vec2 screenPoint);
+  /// The keyboard's focus on the topmost focus group.
+  const KeyboardFocus& keyboard() const { return keyboard_; }
   /// Pixels a press must move before it drags a scroll view.
   float dragThreshold() const;
 
@@ -103,6 +106,7 @@ class UiSystem : public System, public OverlayPass {
   bool orderDirty_ = true;
   UiLayout layout_;
   PointerRouter router_;
+  KeyboardFocus keyboard_;
   Fade fade_;
   std::vector<Growth> growths_;
   bool drawing_ = false;

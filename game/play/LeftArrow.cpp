@@ -1,6 +1,7 @@
 #include "game/play/LeftArrow.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
 #include "game/play/GameController.h"
 
 namespace game {
@@ -9,6 +10,10 @@ void LeftArrow::OnTriggerEnter(engine::Collider& other) {
   if (!MayHold(other)) return;
   left = true;
   HoldRun(leftObj, gameController.get());
+}
+
+void LeftArrow::OnUpdate() {
+  if (left && runtime().input().GetKeyDown(engine::Key::Left)) ClickedLeft();
 }
 
 void LeftArrow::ClickedLeft() {

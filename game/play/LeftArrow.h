@@ -29,6 +29,8 @@ class LeftArrow : public TutorialPrompt {
   bool Holding() const override { return left; }
 
   void OnTriggerEnter(engine::Collider& other) override;
+  /// The left arrow key answers the prompt as the left lane control does.
+  void OnUpdate() override;
 
   static void Describe(engine::TypeBuilder<LeftArrow>& t);
 };

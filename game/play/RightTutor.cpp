@@ -1,6 +1,7 @@
 #include "game/play/RightTutor.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
 #include "game/play/GameController.h"
 
 namespace game {
@@ -9,6 +10,10 @@ void RightTutor::OnTriggerEnter(engine::Collider& other) {
   if (!MayHold(other)) return;
   right = true;
   HoldRun(rightObj, gameController.get());
+}
+
+void RightTutor::OnUpdate() {
+  if (right && runtime().input().GetKeyDown(engine::Key::Right)) ClickedRight();
 }
 
 void RightTutor::ClickedRight() {

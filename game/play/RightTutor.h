@@ -29,6 +29,8 @@ class RightTutor : public TutorialPrompt {
   bool Holding() const override { return right; }
 
   void OnTriggerEnter(engine::Collider& other) override;
+  /// The right arrow key answers the prompt as the right lane control does.
+  void OnUpdate() override;
 
   static void Describe(engine::TypeBuilder<RightTutor>& t);
 };

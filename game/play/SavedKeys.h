@@ -42,6 +42,12 @@ class SavedKeys {
   static constexpr SavedKey<std::string> KESTRELBAY_DAILY_REWARD_TIME{
       "KESTRELBAY_DAILY_REWARD_TIME", "", SavedTextForm::PackedDateTime};
 
+  /// Loudness of the songs and of the sound effects, 0..1 (the settings panel).
+  static constexpr SavedKey<float> musicVolume{"musicVolume", 1.0f};
+  static constexpr SavedKey<float> effectsVolume{"effectsVolume", 1.0f};
+  /// Drawing quality: "low", "medium" or "high"; the renderer reads it every frame.
+  static constexpr SavedKey<std::string> quality{"quality", "high"};
+
   static constexpr int kLevelCount = 9;
   /// Most coins picked up in one run of level 1..9 ("Coin1".."Coin9"); level must be 1..9.
   static SavedKey<int32_t> Coin(int level);

@@ -23,7 +23,9 @@ void UpTutor::OnTriggerEnter(engine::Collider& other) {
 
 void UpTutor::OnUpdate() {
   const MobileInput* swipes = MobileInput::Instance.get();
-  if (!up || !swipes || !swipes->SwipeUp()) return;
+  // The up arrow, the keyboard's jump, answers as a swipe up does.
+  const bool key = runtime().input().GetKeyDown(engine::Key::Up);
+  if (!up || !(key || (swipes && swipes->SwipeUp()))) return;
   up = false;
   LetRunGoOn(UpObj, gameController.get());
 }

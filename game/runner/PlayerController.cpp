@@ -115,6 +115,16 @@ void PlayerController::Jump() {
   verticalVelocity = jumpForce;
 }
 
+void PlayerController::Slide() {
+  if (!isRunning) return;
+  if (!isGrounded) {
+    verticalVelocity = -jumpForce;
+    return;
+  }
+  StartSliding();
+  Invoke("StopSliding", kSlideSeconds);
+}
+
 bool PlayerController::IsGrounded() {
   if (!controller) return false;
   const engine::Bounds box = controller->bounds();
@@ -182,6 +192,7 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& t) {
   t.Method("StartRunning", &PlayerController::StartRunning)
       .Method("MoveLane", &PlayerController::MoveLane)
       .Method("Jump", &PlayerController::Jump)
+      .Method("Slide", &PlayerController::Slide)
       .Method("Crash", &PlayerController::Crash)
       .Method("StopSliding", &PlayerController::StopSliding);
 }

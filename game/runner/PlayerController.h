@@ -52,6 +52,8 @@ class PlayerController : public engine::Component {
   void MoveLane(bool goingRight);
   /// Jumps when the latest ground test found ground.
   void Jump();
+  /// The on-screen slide control: as the down key, a slide on the ground and a dive in the air.
+  void Slide();
   void Crash();
 
   void OnStart() override;

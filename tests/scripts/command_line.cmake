@@ -4,6 +4,12 @@ set(scene ${TESTS_DIR}/fixtures/app/Lifecycle.json)
 
 kestrel_run(0 --help)
 expect_contains("${RUN_OUT}" "--headless")
+expect_contains("${RUN_OUT}" "--scene NAME")
+expect_contains("${RUN_OUT}" "Controls:")
+expect_contains("${RUN_OUT}" "\"Level1\"")
+if(RUN_OUT MATCHES "TEXT:FILE|FLOAT|INT in|when headless")
+  message(FATAL_ERROR "the help shows the option library's type texts:\n${RUN_OUT}")
+endif()
 
 kestrel_run(2 --headless --scene ${scene} --data-dir ${WORK_DIR}/data)
 expect_contains("${RUN_ERR}" "--headless needs --script FILE or --frames N")
@@ -13,6 +19,9 @@ kestrel_run(2 --no-such-option)
 
 kestrel_run(3 --headless --frames 1 --scene NoSuchScene --data-dir ${WORK_DIR}/data)
 expect_contains("${RUN_ERR}" "NoSuchScene")
+kestrel_run(3 --headless --frames 1 --scene level1 --data-dir ${WORK_DIR}/data)
+expect_contains("${RUN_ERR}" "did you mean \"Level1\"?")
+expect_contains("${RUN_ERR}" "\"Main Menu\"")
 
 file(WRITE ${WORK_DIR}/broken.json "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"NoSuchType\" } ] } ] }")
 kestrel_run(3 --headless --frames 1 --scene ${WORK_DIR}/broken.json --data-dir ${WORK_DIR}/data)

@@ -17,9 +17,12 @@ The scene files are what the game loads; this tool only writes them.
 import copy
 import json
 import random
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "scenegen"))
+from ui import button, call, focus, hide, label, obj, rect, image, settings_panel, GOLD  # noqa: E402
 SCENES = ROOT / "content" / "scenes"
 SONGS = ROOT / "content" / "audio"
 TEMPLATE = Path(__file__).with_name("template.json")
@@ -386,8 +389,18 @@ def build(n):
     component(find(objs, "CoinPill"), "RectTransform")["anchoredPosition"] = [40, -210]
     objs.insert(0, {"name": "AdBanner", "components": [{"type": "AdBannerManager"}]})
     fit_panels(find(objs, "Canvas"))
+    controls(find(objs, "Canvas"))
+    keyboard(find(objs, "Canvas"))
+    pause_panel(find(objs, "Canvas"))
+    best_label(find(objs, "BestDistanceMarker"))
+    component(find(objs, "SongPlayer"), "AudioSource")["mixGroup"] = "music"
+    component(find(objs, "SoundFx"), "AudioSource")["mixGroup"] = "effects"
     if "prompts" in d:
         tutorial(objs, track, d["prompts"])
+    # Last on the canvas: the settings card opens over the pause panel.
+    card, holder = settings_panel(y=-60)
+    find(objs, "Canvas")["children"].append(card)
+    objs.insert(objs.index(find(objs, "Canvas")), holder)
 
     length = finish_z + 30
     fish_pieces = fish(track, d["fish"])
@@ -481,14 +494,114 @@ def fit_panels(canvas):
             rt["sizeDelta"] = size
     place("LosePanel", [0, -60], [900, 880])
     place("LoseParticle", [0, -40], [1100, 1000])
-    for name, y, h in (("LoseTitle", 330, 150), ("LoseCoinsTitle", 215, 80), ("LoseCoins", 125, 120),
-                       ("ContinueButton", -35, 140), ("PlayAgainButton", -195, 140), ("MenuButton", -345, 140)):
+    # The panel stacks what it shows: without a checkpoint passed, no gap where Continue was.
+    find(canvas["children"], "LosePanel")["components"].append(
+        {"type": "VerticalLayout", "spacing": 16, "padding": 36})
+    for name, h in (("LoseTitle", 130), ("LoseCoinsTitle", 64), ("LoseCoins", 110),
+                    ("ContinueButton", 140), ("PlayAgainButton", 140), ("MenuButton", 140)):
         rt = component(find(canvas["children"], name), "RectTransform")
-        rt["anchoredPosition"] = [0, y]
         rt["sizeDelta"] = [rt["sizeDelta"][0], h]
     place("EnergyPanel", [0, -60])
+    # The headphone hint between the count and the runner, clear of both in either shape.
+    place("HeadphoneHint", [0, -230], [860, 120])
     for name, y in (("PausedTitle", 280), ("PausedCoins", 110), ("ResumeButton", -80), ("PauseMenuButton", -260)):
         place(name, [0, y])
+
+
+def controls(canvas):
+    """The on-screen controls in one group, hidden and shown as one: left and slide at the
+    left edge, jump and right at the right edge, so that in landscape none covers the runner."""
+    kids = canvas["children"]
+    left, jump, right = (find(kids, n) for n in ("LeftButton", "JumpButton", "RightButton"))
+    slide = copy.deepcopy(jump)
+    slide["name"] = "SlideButton"
+    component(slide, "Button")["onClick"] = [{"target": {"ref": "hero"}, "component": "PlayerController",
+                                              "method": "Slide"}]
+    slide["children"][0]["name"] = "SlideButtonLabel"
+    component(slide["children"][0], "Text")["text"] = "v"
+    for o, x, side in ((left, 30, 0), (slide, 290, 0), (jump, -290, 1), (right, -30, 1)):
+        rt = component(o, "RectTransform")
+        rt.update({"anchorMin": [side, 0], "anchorMax": [side, 0], "pivot": [side, 0],
+                   "anchoredPosition": [x, 40], "sizeDelta": [230, 220]})
+    i = kids.index(left)
+    for o in (left, jump, right):
+        kids.remove(o)
+    kids.insert(i, {"id": "controls", "name": "Controls", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+        "children": [left, jump, slide, right]})
+    menu = component(canvas, "PauseButtonMenu")
+    menu["leftButtonUI"] = menu["rightButtonUI"] = {"ref": "controls"}
+
+
+def keyboard(canvas):
+    """Escape pauses a run and resumes a paused one; the panels' buttons take the arrows, Tab and
+    Return. Space stays the game's pause key on every panel of a level."""
+    pause = [{"target": {"ref": "canvas"}, "component": "PauseButtonMenu", "method": "Paused"}]
+    canvas["components"].append(focus(navigation=False, cancel=pause))
+    lose = find(canvas["children"], "LosePanel")
+    lose["components"].append(focus(space=False))
+    energy = find(canvas["children"], "EnergyPanel")
+    energy["components"].append(focus(space=False, cancel=[hide("energyPanel")]))
+
+
+def pause_panel(canvas):
+    """The run's coins with their picture and word, resume first, then the settings and the menu."""
+    menu = find(canvas["children"], "PauseMenu")
+    resume = find(menu["children"], "ResumeButton")
+    resume["id"] = "resumeButton"
+    menu["components"].append(focus("resumeButton", [{"target": {"ref": "canvas"},
+                                                      "component": "PauseButtonMenu", "method": "Resumed"}],
+                                    space=False))
+    kids = menu["children"]
+    # A card under the panel's words, so that what the pause caught on screen (a "GO", the
+    # headphone hint) does not show through them.
+    kids.insert(0, obj("PauseCard", [rect((0, -40), (760, 840)),
+                                     image([0.1, 0.13, 0.24, 0.92], radius=52, shadow=30, ray=False)]))
+    coins = find(kids, "PausedCoins")
+    i = kids.index(coins)
+    kids.remove(coins)
+    coins["components"][0].update({"anchoredPosition": [-10, 0], "sizeDelta": [260, 120]})
+    row = obj("PausedCoinRow", [rect((0, 120), (520, 130)), image([0.06, 0.08, 0.15, 0.7], radius=65)], [
+        obj("PausedCoinIcon", [rect((70, 0), (92, 92), (0, 0.5)),
+                               image([1, 0.8, 0.18, 1], texture="circle", gradient=0.15, border=7,
+                                     borderColor=[0.9, 0.55, 0.05, 1], ray=False)]),
+        coins,
+        label("PausedCoinsWord", "coins", (-40, 0), (160, 80), 46, [1, 1, 1, 0.85], False, anchor=(1, 0.5),
+              pivot=(1, 0.5), align="MiddleRight")])
+    kids.insert(i, row)
+    settings = button("PauseSettingsButton", "Settings", (0, -190), (560, 140), [0.3, 0.36, 0.55, 1],
+                      [call("settings", "SettingsPanel", "Open")], 60, radius=36)
+    kids.insert(kids.index(find(kids, "PauseMenuButton")), settings)
+    for name, y in (("PausedTitle", 260), ("ResumeButton", -30), ("PauseMenuButton", -350)):
+        component(find(kids, name), "RectTransform")["anchoredPosition"] = [0, y]
+    for name in ("ResumeButton", "PauseMenuButton"):
+        component(find(kids, name), "RectTransform")["sizeDelta"] = [560, 140]
+
+
+# Block letters for the best-distance banner, on a 3 x 5 grid: (column, row, width, height) bars.
+LETTERS = {
+    "B": [(0, 0, 1, 5), (0, 0, 2.6, 1), (0, 2, 2.6, 1), (0, 4, 2.6, 1), (2.2, 0.6, 0.8, 1.8), (2.2, 2.6, 0.8, 1.8)],
+    "E": [(0, 0, 1, 5), (0, 0, 3, 1), (0, 2, 2.4, 1), (0, 4, 3, 1)],
+    "S": [(0, 0, 3, 1), (0, 0, 1, 3), (0, 2, 3, 1), (2, 2, 1, 3), (0, 4, 3, 1)],
+    "T": [(0, 0, 3, 1), (1, 0, 1, 5)],
+}
+
+
+def best_label(marker):
+    """"Best" in dark block letters on the banner's face toward the runner."""
+    banner = find(marker["children"], "Banner")
+    cx, cy = banner["position"][0], banner["position"][1]
+    cell = 0.058                       # one grid square, world units
+    width = 4 * 3 * cell + 3 * cell    # four letters a square apart
+    bars = []
+    for k, ch in enumerate("BEST"):
+        left = cx - width / 2 + k * 4 * cell
+        for col, row, w, h in LETTERS[ch]:
+            x = left + (col + w / 2) * cell
+            y = cy + 2.5 * cell - (row + h / 2) * cell
+            bars.append(mesh("Stroke", "box", [round(x, 4), round(y, 4), -0.035],
+                             [round(w * cell, 4), round(h * cell, 4), 0.02], [0.12, 0.1, 0.2, 1], shadows=False))
+    marker["children"].append({"name": "BestLabel", "children": bars})
 
 
 def coin_pill(canvas):

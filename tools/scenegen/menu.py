@@ -56,7 +56,18 @@ for n in range(2, 10):
     star_manager[f"Level{n}Lock"] = {"ref": f"lock{n}"}
     star_manager[f"Background{n}"] = {"ref": f"bg{n}"}
 
-canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}], [
+settings_card, settings_holder = settings_panel()
+quit_panel = dialog("QuitPanel", "quitPanel", "Leave the game?", "Your progress is saved. Come back soon!",
+                    [button("QuitButton", "Quit", (0, -150), (600, 150), [0.9, 0.35, 0.35, 1],
+                            [call("gameQuit", "GameQuit", "Quit")]),
+                     button("StayButton", "Keep playing", (0, -320), (600, 130), [0.2, 0.6, 1, 1],
+                            [hide("quitPanel")], 54, id="stayButton")], first="stayButton")
+settings_button = button("SettingsButton", "\u2699", (0, 190), (150, 150), [0.3, 0.36, 0.55, 1],
+                         [call("settings", "SettingsPanel", "Open")], 86, anchor=(0.5, 0), radius=75)
+
+# Return plays the first level; Escape asks before leaving the game.
+canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1},
+                        focus("card1", [show("quitPanel")])], [
     # The banner takes the top of the screen: the bar and the title stand below it.
     top_bar(-370),
     label("Title", "Kestrel Run", (0, -540), (1040, 160), 136, GOLD, anchor=(0.5, 1)),
@@ -68,8 +79,11 @@ canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], 
     chest_corner(),
     button("ContinueButton", "Continue", (0, 400), (560, 150), [0.2, 0.75, 0.35, 1],
            [call("levelLoad", "LevelLoad", "LoadLevel", "Level1")], anchor=(0.5, 0), id="continueButton", active=False),
+    settings_button,
     energy_panel,
     locked_popup,
+    settings_card,
+    quit_panel,
     loading_screen("loading"),
 ])
 
@@ -78,6 +92,8 @@ objects = [
     obj("DailyRewardTimer", [{"type": "EnergyTimer"}]),
     obj("AdBanner", [{"type": "AdBannerManager"}]),
     obj("ConnectionCheck", [{"type": "InternetConnection"}]),
+    settings_holder,
+    obj("GameQuit", [{"type": "GameQuit"}], id="gameQuit"),
 ] + world + [
     obj("UnlockPopupOpener", [{"type": "PopupOpener", "popup": {"ref": "lockedPopup"}}], id="unlockOpener"),
     obj("LevelLoad", [{"type": "LevelLoad", "LevelUnlockPopup": {"ref": "unlockOpener"},

@@ -16,6 +16,8 @@ for o in world:
         o["position"], o["rotation"] = CAMERA
     if o.get("name") == "MenuRunner":
         o["position"], o["rotation"] = RUNNER
+    if o.get("name") == "MenuSong":
+        o["components"][0]["mixGroup"] = "music"  # the settings' music level
 
 # Level colours: the unlocked look of each card.
 LEVEL_COLORS = [
@@ -103,23 +105,26 @@ def slide(inpos, outpos, duration):
 
 
 def loading_screen(id_prefix):
-    return obj("LoadingScreen", [rect((0, 0), (8000, 8000)), image([0.05, 0.07, 0.14, 1], gradient=0.25)], [
+    screen = obj("LoadingScreen", [rect((0, 0), (8000, 8000)), image([0.05, 0.07, 0.14, 1], gradient=0.25)], [
         label("LoadingTitle", "Loading", (0, 90), (900, 160), 110, WHITE),
         obj("LoadingBar", [rect((0, -60), (820, 56)),
                            {"type": "Slider", "interactable": False, "backgroundColor": [1, 1, 1, 0.15],
                             "fillColor": [0.35, 0.85, 0.5, 1]}], id=f"{id_prefix}Bar"),
         label("LoadingHint", "Get ready to run to the beat", (0, -170), (900, 70), 44, [1, 1, 1, 0.7], bold=False),
     ], id=f"{id_prefix}Screen", active=False)
+    # While it loads, the keys reach nothing below.
+    screen["components"].append(focus(navigation=False))
+    return screen
 
 
-def dialog(name, id, title, body, buttons, height=820, active=False, animate=True):
+def dialog(name, id, title, body, buttons, height=820, active=False, animate=True, first=None):
     kids = [label(name + "Title", title, (0, height / 2 - 130), (820, 150), 92, WHITE),
             obj(name + "Text", [rect((0, height / 2 - 290), (780, 170)),
                                 {**text(body, 48, [1, 1, 1, 0.9], False), "wrap": True}])] + buttons
     card = obj(name + "Card", [rect((0, 0), (900, height)), image(PANEL, radius=52, shadow=30, border=4,
                                                                    borderColor=[1, 1, 1, 0.12])]
                + ([{"type": "PanelAnimator", **slide((0, 0), (0, -1500), 0.45)}] if animate else []), kids)
-    return obj(name, [stretch(), image([0, 0, 0, 0.55])], [card], id=id, active=active)
+    return obj(name, [stretch(), image([0, 0, 0, 0.55]), focus(first, [hide(id)])], [card], id=id, active=active)
 
 
 energy_panel = dialog("EnergyPanel", "energyPanel", "Out of energy",
@@ -127,7 +132,8 @@ energy_panel = dialog("EnergyPanel", "energyPanel", "Out of energy",
                       [button("RefillButton", "Refill  \u26a110", (0, -150), (600, 150), [0.95, 0.6, 0.1, 1],
                               [call("energyManager", "EnergyManager", "AddEnergy")]),
                        button("EnergyCloseButton", "Not now", (0, -320), (600, 130), [0.4, 0.43, 0.52, 1],
-                              [call("energyPanel", "Object", "SetActive", False)], 54)])
+                              [call("energyPanel", "Object", "SetActive", False)], 54, id="energyClose")],
+                      first="energyClose")
 locked_popup = obj("LockedPopup", [rect((0, 0), (880, 720)), image(PANEL, radius=52, shadow=30, border=4,
                                                                     borderColor=[1, 1, 1, 0.12])], [
     obj("LockedIcon", [rect((0, 235), (150, 150))], [
@@ -140,4 +146,5 @@ locked_popup = obj("LockedPopup", [rect((0, 0), (880, 720)), image(PANEL, radius
     button("LockedOkButton", "OK", (0, -220), (420, 130), [0.2, 0.6, 1, 1],
            [call("unlockOpener", "PopupOpener", "ClosePopup")]),
 ], id="lockedPopup", active=False)
+locked_popup["components"].append(focus(cancel=[call("unlockOpener", "PopupOpener", "ClosePopup")]))
 

@@ -46,7 +46,7 @@ def win_popup():
     h = 960
     buttons = [
         button("NextButton", "Next level", *WIN_BUTTONS[0][:2], [0.2, 0.75, 0.35, 1],
-               [call("popup", "WinPopUpManager", "NextLevel")], WIN_BUTTONS[0][2]),
+               [call("popup", "WinPopUpManager", "NextLevel")], WIN_BUTTONS[0][2], id="popupNext"),
         button("ReplayButton", "Replay", *WIN_BUTTONS[1][:2], [0.2, 0.6, 1, 1],
                [call("popup", "WinPopUpManager", "RestartLevel")], WIN_BUTTONS[1][2]),
         button("WinMenuButton", "Menu", *WIN_BUTTONS[2][:2], [0.42, 0.45, 0.55, 1],
@@ -57,7 +57,7 @@ def win_popup():
                "loadingScreen": {"ref": "loadingScreen"}, "scoreAmountText": {"ref": "winScore"}}
     return obj("WinPopup", [rect((0, 0), (900, h)), image(PANEL, radius=56, shadow=34, border=4,
                                                             borderColor=[1, 1, 1, 0.14]), manager,
-                            {"type": "LevelComplete"}],
+                            {"type": "LevelComplete"}, focus("popupNext")],
                win_card("winTitle", "winScore", "winStars", buttons, height=h)
                + [confetti(), loading_screen("loading")], id="popup")
 
@@ -84,7 +84,7 @@ def win_scene(k):
     nxt = f"Level{level + 1}"
     buttons = [
         button("NextButton", "Next level", *WIN_BUTTONS[0][:2], [0.2, 0.75, 0.35, 1],
-               [call("levelLoad", "LevelLoad", "LoadLevelOnly", nxt)], WIN_BUTTONS[0][2]),
+               [call("levelLoad", "LevelLoad", "LoadLevelOnly", nxt)], WIN_BUTTONS[0][2], id="nextButton"),
         button("ReplayButton", "Replay", *WIN_BUTTONS[1][:2], [0.2, 0.6, 1, 1],
                [call("levelLoad", "LevelLoad", "LoadLevelOnly", f"Level{level}")], WIN_BUTTONS[1][2]),
         button("WinMenuButton", "Menu", *WIN_BUTTONS[2][:2], [0.42, 0.45, 0.55, 1],
@@ -92,7 +92,8 @@ def win_scene(k):
     ]
     card_obj = obj("WinCard", [rect((0, -40), (900, 960)), image(PANEL, radius=56, shadow=34, border=4,
                                                                    borderColor=[1, 1, 1, 0.14]),
-                               {"type": "PanelAnimator", **slide((0, -40), (0, -2000), 0.6)}],
+                               {"type": "PanelAnimator", **slide((0, -40), (0, -2000), 0.6)},
+                               focus("nextButton")],
                    win_card("winTitle", "winScore", "winStars", buttons, f"Level {level}"))
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}],
                  [obj("Dim", [stretch(), image([0.02, 0.03, 0.08, 0.45])]), card_obj,
@@ -120,7 +121,8 @@ def lose_scene(k):
     card_obj = obj("LoseCard", [rect((0, -40), (900, 1000)), image(PANEL, radius=56, shadow=34, border=4,
                                                                     borderColor=[1, 1, 1, 0.14]),
                                 {"type": "DeathMenu"},
-                                {"type": "PanelAnimator", **slide((0, -40), (0, -2000), 0.6)}], [
+                                {"type": "PanelAnimator", **slide((0, -40), (0, -2000), 0.6)},
+                                focus()], [
         obj("Ribbon", [rect((0, 480), (700, 170)), image([0.95, 0.4, 0.35, 1], radius=40, shadow=16, gradient=0.3)],
             [label("LevelTitle", f"Level {level}", (0, 0), (660, 150), 100)]),
         label("LoseText", "Run over", (0, 300), (800, 120), 90),
@@ -148,7 +150,8 @@ def new_scene():
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}], [
         obj("Dim", [stretch(), image([0.02, 0.03, 0.08, 0.35])]),
         obj("SoonCard", [rect((0, 0), (900, 820)), image(PANEL, radius=56, shadow=34),
-                         {"type": "PanelAnimator", **slide((0, 0), (0, -2000), 0.6)}], [
+                         {"type": "PanelAnimator", **slide((0, 0), (0, -2000), 0.6)},
+                         focus(cancel=[call("levelLoader", "LevelLoader", "LoadLevel", "Main Menu")])], [
             label("SoonTitle", "More levels soon", (0, 260), (840, 140), 86, GOLD),
             obj("SoonText", [rect((0, 60), (780, 220)), {**text(
                 "New tracks and songs are on their way. Until then, chase three stars on every level.",

@@ -66,6 +66,63 @@ def button(name, caption, pos, size, color, calls, fontsize=60, anchor=(0.5, 0.5
                       {"type": "Button", "onClick": calls}], kids, id=id, active=active)
 
 
+def focus(first=None, cancel=None, navigation=True, space=True):
+    """The keyboard reaches this panel's buttons: arrows and Tab move, Return presses, Escape
+    makes the `cancel` calls."""
+    c = {"type": "FocusGroup"}
+    if not navigation: c["navigation"] = False
+    if not space: c["spacePresses"] = False
+    if first: c["firstSelected"] = {"ref": first}
+    if cancel: c["onCancel"] = cancel
+    return c
+
+
+def hide(target):
+    return call(target, "Object", "SetActive", False)
+
+
+def show(target):
+    return call(target, "Object", "SetActive", True)
+
+
+def settings_panel(holder="settings", width=900, y=0):
+    """The settings card: music and effects levels with -/+ steps and a slider each, the
+    drawing quality, and Done. `holder` is the shown object that carries SettingsPanel."""
+    def level_rows(name, title, top):
+        step = lambda sign, x, method: button(f"{method}Button", sign, (x, top - 95), (110, 110),
+                                             [0.3, 0.36, 0.55, 1], [call(holder, "SettingsPanel", method)],
+                                             70, radius=55, id=f"{name.lower()}{method}")
+        return [
+            label(f"{name}Title", title, (-170, top), (440, 80), 56, WHITE, align="MiddleLeft"),
+            label(f"{name}Value", "100%", (270, top), (200, 80), 52, GOLD, align="MiddleRight",
+                  id=f"{name.lower()}Value"),
+            step("\u2212", -330, name + "Down"),
+            obj(f"{name}Slider", [rect((0, top - 95), (470, 44)),
+                                  {"type": "Slider", "value": 1, "backgroundColor": [1, 1, 1, 0.15],
+                                   "fillColor": [0.35, 0.85, 0.5, 1]}], id=f"{name.lower()}Slider"),
+            step("+", 330, name + "Up"),
+        ]
+    kids = ([label("SettingsTitle", "Settings", (0, 340), (820, 130), 92, WHITE)]
+            + level_rows("Music", "Music", 200) + level_rows("Effects", "Effects", -10)
+            + [label("QualityTitle", "Quality", (-170, -225), (440, 80), 56, WHITE, align="MiddleLeft"),
+               button("QualityButton", "", (240, -225), (300, 110), [0.3, 0.36, 0.55, 1],
+                      [call(holder, "SettingsPanel", "NextQuality")], 52, radius=55, id="qualityButton"),
+               button("SettingsDoneButton", "Done", (0, -365), (460, 120), [0.2, 0.6, 1, 1],
+                      [call(holder, "SettingsPanel", "Close")], 56, id="settingsDone")])
+    # The quality button's caption is the value the panel writes.
+    kids[-2]["children"][0]["id"] = "qualityValue"
+    card = obj("SettingsCard", [rect((0, y), (width, 900)),
+                                image(PANEL, radius=52, shadow=30, border=4, borderColor=[1, 1, 1, 0.12])], kids)
+    panel = obj("SettingsPanel", [stretch(), image([0, 0, 0, 0.55]),
+                                  focus("settingsDone", [call(holder, "SettingsPanel", "Close")])],
+                [card], id="settingsPanel", active=False)
+    component = {"type": "SettingsPanel", "panel": {"ref": "settingsPanel"},
+                 "musicSlider": {"ref": "musicSlider"}, "effectsSlider": {"ref": "effectsSlider"},
+                 "musicValue": {"ref": "musicValue"}, "effectsValue": {"ref": "effectsValue"},
+                 "qualityValue": {"ref": "qualityValue"}}
+    return panel, obj("Settings", [component], id=holder)
+
+
 def star_row(prefix, y, size, gap, name="Stars"):
     """Three gold stars, each under a grey cover (the covers are the star group)."""
     kids = []

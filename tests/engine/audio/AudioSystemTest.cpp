@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +138,24 @@ TEST_F(AudioSystemTest, MixIsClippedAndScaledByTheMasterVolume) {
   EXPECT_FLOAT_EQ(MixLeft(4)[0], 1.0f);
   audio().masterVolume = 0.25f;
   EXPECT_FLOAT_EQ(MixLeft(4)[0], 0.4f);
+}
+
+TEST_F(AudioSystemTest, AMixGroupsLevelScalesOnlyItsOwnSources) {
+  source->SetClip(ConstantClip("song", 1.0f, 0.5f));
+  source->mixGroup = "music";
+  source->Play();
+  AudioSource* click = runtime.CreateObject("Click").AddComponent<AudioSource>();
+  click->SetClip(ConstantClip("click", 1.0f, 0.25f));
+  click->Play();
+  EXPECT_FLOAT_EQ(MixLeft(4)[0], 0.75f);  // a group never set plays at full level
+  struct Case {
+    float level, heard;
+  };
+  for (const Case& c : {Case{0.5f, 0.5f}, Case{0.0f, 0.25f}, Case{-3.0f, 0.25f},
+                        Case{std::nanf(""), 0.25f}, Case{7.0f, 0.75f}}) {
+    audio().SetGroupVolume("music", c.level);
+    EXPECT_FLOAT_EQ(MixLeft(4)[0], c.heard) << c.level;
+  }
 }
 
 TEST(WavFileTest, WrittenFilesReadBack) {

@@ -155,6 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"Right", "RightVolume", "RightPrompt", Gesture::Right}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(EachPromptTest, TheMatchingArrowKeyLetsGoAndTheOthersDoNot) {
+  const PromptCase& c = GetParam();
+  BuildPrompts(c.volume);
+  ASSERT_TRUE(RunUntilHeld());
+  const engine::Key own = c.gesture == Gesture::SwipeUp ? engine::Key::Up
+                          : c.gesture == Gesture::Left  ? engine::Key::Left
+                                                        : engine::Key::Right;
+  const auto press = [&](engine::Key key) {
+    input.Next([key](engine::InputState& s) { s.PressKey(key); });
+    Step();
+    input.Next([key](engine::InputState& s) { s.ReleaseKey(key); });
+    Step();
+  };
+  for (engine::Key other : {engine::Key::Up, engine::Key::Left, engine::Key::Right}) {
+    if (other == own) continue;
+    press(other);
+    EXPECT_EQ(runtime.timeScale(), 0.0f) << engine::KeyName(other);
+  }
+  press(own);
+  EXPECT_FALSE(Obj(c.prompt).activeSelf());
+  EXPECT_EQ(runtime.timeScale(), 1.0f);
+  EXPECT_TRUE(song().isPlaying());
+}
+
 TEST_F(TutorialPromptsTest, GesturesWhileNothingHoldsChangeNothing) {
   BuildPrompts();
   RunUntilStarted();

@@ -173,6 +173,24 @@ TEST_F(RunnerTest, SlidesShrinkTheCapsuleForASecondAndTwoSlidesStack) {
   EXPECT_NEAR(cc().center.y, centre.y, 1e-5f);
 }
 
+TEST_F(RunnerTest, TheSlideControlActsAsTheDownKey) {
+  Track();
+  const float height = cc().height;
+  runner().Slide();  // not running yet: nothing
+  EXPECT_NEAR(cc().height, height, 1e-5f);
+  Run();
+  runner().Slide();
+  EXPECT_NEAR(cc().height, height / 3, 1e-5f);
+  Frames(80);
+  ASSERT_NEAR(cc().height, height, 1e-5f);
+  runner().Jump();
+  Frames(1);
+  UntilAirborne();
+  runner().Slide();  // in the air: a dive, the capsule as it is
+  EXPECT_FLOAT_EQ(runner().verticalSpeed(), -6.3f);
+  EXPECT_NEAR(cc().height, height, 1e-5f);
+}
+
 TEST_F(RunnerTest, TheSlideEndsAlsoAfterACrashButNotWhileTimeIsHeld) {
   Track();
   Run();
