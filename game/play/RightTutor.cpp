@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "game/play/GameController.h"
 
 namespace game {

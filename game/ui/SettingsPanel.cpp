@@ -1,5 +1,8 @@
 #include "game/ui/SettingsPanel.h"
 
+#include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSystem.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,6 +45,10 @@ void SettingsPanel::OnStart() {
   music_ = Level(SavedKeys::musicVolume.Read(prefs));
   effects_ = Level(SavedKeys::effectsVolume.Read(prefs));
   quality_ = kQualities[QualityIndex(SavedKeys::quality.Read(prefs))];
+  // Nothing chosen yet: show what the renderer draws by default (low on a software driver).
+  if (!prefs.HasKey(SavedKeys::quality.name))
+    if (const auto* render = runtime().FindSystem<engine::RenderSystem>())
+      quality_ = kQualities[QualityIndex(engine::RenderQuality::Name(render->defaultQuality()))];
   auto& audio = runtime().GetSystem<engine::AudioSystem>();
   audio.SetGroupVolume(kMusicGroup, music_);
   audio.SetGroupVolume(kEffectsGroup, effects_);
