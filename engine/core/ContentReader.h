@@ -56,11 +56,11 @@ class ContentReader {
     constexpr Range(double low, double high, bool lowExcluded)
         : min(low), max(high), minExcluded(lowExcluded) {}
 
-    static Range Between(double low, double high) { return {low, high, false}; }
-    static Range AtLeast(double low) { return {low, Range().max, false}; }
-    static Range Above(double low) { return {low, Range().max, true}; }
+    static constexpr Range Between(double low, double high) { return {low, high, false}; }
+    static constexpr Range AtLeast(double low) { return {low, Range().max, false}; }
+    static constexpr Range Above(double low) { return {low, Range().max, true}; }
     /// This range, at most `high`.
-    Range AtMost(double high) const { return {min, high, minExcluded}; }
+    constexpr Range AtMost(double high) const { return {min, high, minExcluded}; }
 
     bool Contains(double value) const;
     /// Empty for any number.
