@@ -74,10 +74,12 @@ class ContentReader {
   template <typename E>
   using Choices = std::initializer_list<std::pair<std::string_view, E>>;
 
-  /// The reader of a whole document; `file` leads every message (it may be empty when the
-  /// caller puts the file in front).
+  /// The reader of a whole document, which must outlive it; `file` leads every message (it
+  /// may be empty when the caller puts the file in front).
   explicit ContentReader(const nlohmann::json& document, std::string file = {});
   ContentReader(const nlohmann::json& document, std::string file, Options options);
+  ContentReader(const nlohmann::json&& document, std::string file = {}) = delete;
+  ContentReader(const nlohmann::json&& document, std::string file, Options options) = delete;
 
   // --- Where it stands ---------------------------------------------------------------------
   const nlohmann::json& json() const { return *value_; }
@@ -95,8 +97,11 @@ class ContentReader {
   /// Another value (a copy being changed, a shorthand spelled out) read as if it stood here;
   /// it must outlive the reader.
   ContentReader Standing(const nlohmann::json& value) const;
-  /// The start of another file (a prefab), sharing this reader's problems.
+  ContentReader Standing(const nlohmann::json&& value) const = delete;
+  /// The start of another file (a prefab), sharing this reader's problems; the document
+  /// must outlive the reader.
   ContentReader InFile(const nlohmann::json& document, std::string file) const;
+  ContentReader InFile(const nlohmann::json&& document, std::string file) const = delete;
   bool Has(std::string_view key) const;
 
   // --- Problems ----------------------------------------------------------------------------
