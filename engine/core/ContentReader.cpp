@@ -16,6 +16,11 @@ const nlohmann::json& Absent() {
   return kNothing;
 }
 
+const std::shared_ptr<const std::string>& Start() {
+  static const auto kStart = std::make_shared<const std::string>();
+  return kStart;
+}
+
 std::string NumberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -85,43 +90,59 @@ ContentReader::ContentReader(const nlohmann::json& document, std::string file)
 ContentReader::ContentReader(const nlohmann::json& document, std::string file, Options options)
     : record_(std::make_shared<Record>(Record{options, {}})),
       file_(std::make_shared<const std::string>(std::move(file))),
-      value_(&document) {}
+      value_(&document),
+      pointer_(Start()) {}
 
 ContentReader::ContentReader(std::shared_ptr<Record> record,
                              std::shared_ptr<const std::string> file, const nlohmann::json* value,
-                             std::string pointer, bool present)
+                             std::shared_ptr<const std::string> parent, std::string step,
+                             bool present)
     : record_(std::move(record)),
       file_(std::move(file)),
       value_(value),
-      pointer_(std::move(pointer)),
+      parent_(std::move(parent)),
+      step_(std::move(step)),
       present_(present) {}
+
+const std::shared_ptr<const std::string>& ContentReader::Pointer() const {
+  if (!pointer_) pointer_ = std::make_shared<const std::string>(*parent_ + "/" + step_);
+  return pointer_;
+}
+
+ContentReader ContentReader::Child(const nlohmann::json* value, std::string step,
+                                   bool present) const {
+  return ContentReader(record_, file_, value, Pointer(), std::move(step), present);
+}
 
 std::string ContentReader::Place() const {
   const PlaceText place = record_->options.place;
-  return place ? place(*file_, pointer_) : Place(*file_, pointer_);
+  return place ? place(*file_, pointer()) : Place(*file_, pointer());
 }
 
 ContentReader ContentReader::Member(std::string_view key) const {
   const nlohmann::json* value = &Absent();
   if (value_->is_object())
     if (const auto it = value_->find(key); it != value_->end()) value = &*it;
-  return ContentReader(record_, file_, value, pointer_ + "/" + PointerStep(key),
-                       value != &Absent());
+  return Child(value, PointerStep(key), value != &Absent());
 }
 
 ContentReader ContentReader::Item(size_t index) const {
   const bool there = value_->is_array() && index < value_->size();
-  return ContentReader(record_, file_, there ? &(*value_)[index] : &Absent(),
-                       pointer_ + "/" + std::to_string(index), there);
+  return Child(there ? &(*value_)[index] : &Absent(), std::to_string(index), there);
 }
 
 ContentReader ContentReader::Standing(const nlohmann::json& value) const {
-  return ContentReader(record_, file_, &value, pointer_, true);
+  ContentReader here = *this;
+  here.value_ = &value;
+  here.present_ = true;
+  return here;
 }
 
 ContentReader ContentReader::InFile(const nlohmann::json& document, std::string file) const {
-  return ContentReader(record_, std::make_shared<const std::string>(std::move(file)), &document, {},
-                       true);
+  ContentReader start(record_, std::make_shared<const std::string>(std::move(file)), &document,
+                      nullptr, {}, true);
+  start.pointer_ = Start();
+  return start;
 }
 
 bool ContentReader::Has(std::string_view key) const {

@@ -86,7 +86,7 @@ class ContentReader {
   /// False for a member or item the document does not have (its value reads as null).
   bool present() const { return present_; }
   const std::string& file() const { return *file_; }
-  const std::string& pointer() const { return pointer_; }
+  const std::string& pointer() const { return *Pointer(); }
   /// "<file> at <pointer>", or as the options write places.
   std::string Place() const;
 
@@ -218,7 +218,11 @@ class ContentReader {
   };
 
   ContentReader(std::shared_ptr<Record> record, std::shared_ptr<const std::string> file,
-                const nlohmann::json* value, std::string pointer, bool present);
+                const nlohmann::json* value, std::shared_ptr<const std::string> parent,
+                std::string step, bool present);
+  ContentReader Child(const nlohmann::json* value, std::string step, bool present) const;
+  /// Made when first asked for: most values are read without a problem or a child.
+  const std::shared_ptr<const std::string>& Pointer() const;
   bool Accepting() const;
   bool ReadNumber(double& value, const Range& range, std::string_view problem) const;
   template <int N, typename V>
@@ -229,7 +233,9 @@ class ContentReader {
   std::shared_ptr<Record> record_;
   std::shared_ptr<const std::string> file_;
   const nlohmann::json* value_;
-  std::string pointer_;
+  std::shared_ptr<const std::string> parent_;  // the parent's pointer; null at the start
+  std::string step_;                           // this value's step below the parent
+  mutable std::shared_ptr<const std::string> pointer_;
   bool present_ = true;
 };
 
