@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr int kTableSize = 4096;
+constexpr const char* kNoteProblem = "expected a note name such as \"C2\"";
 
 const std::array<float, kTableSize + 1>& SineTable() {
   static const auto table = [] {
@@ -58,97 +59,52 @@ struct NoiseSource {
   }
 };
 
-bool ReadNumber(const nlohmann::json& d, const char* key, float& value, float min, float max,
-                const std::string& place, std::string& error) {
-  if (!d.contains(key)) return true;
-  const auto& v = d[key];
-  if (!v.is_number() || !(v.get<double>() >= min && v.get<double>() <= max)) {
-    error = " at " + place + "/" + key + ": expected a number from " + std::to_string(min) +
-            " to " + std::to_string(max);
-    return false;
-  }
-  value = v.get<float>();
-  return true;
-}
-
 }  // namespace
 
-std::optional<SynthInstrument> SynthInstrument::Parse(const nlohmann::json& d,
-                                                      const std::string& place,
-                                                      std::string& error) {
-  if (!d.is_object()) {
-    error = " at " + place + ": expected an instrument description { \"wave\": ... }";
-    return std::nullopt;
-  }
-  static const char* const kKnown[] = {"wave",     "duty",        "attack", "decay",     "sustain",
-                                       "release",  "volume",      "pan",    "noise",     "detune",
-                                       "vibrato",  "vibratoRate", "sweep",  "sweepTime", "lowpass",
-                                       "highpass", "note",        "echo"};
-  for (const auto& [key, value] : d.items()) {
-    if (std::find_if(std::begin(kKnown), std::end(kKnown),
-                     [&](const char* k) { return key == k; }) == std::end(kKnown)) {
-      error = " at " + place + ": unknown key \"" + key + "\"";
-      return std::nullopt;
-    }
-  }
+std::optional<SynthInstrument> SynthInstrument::Parse(const ContentReader& d) {
+  using Range = ContentReader::Range;
+  if (!d.ExpectObject("expected an instrument description { \"wave\": ... }")) return std::nullopt;
+  d.AllowedKeys({"wave", "duty", "attack", "decay", "sustain", "release", "volume", "pan", "noise",
+                 "detune", "vibrato", "vibratoRate", "sweep", "sweepTime", "lowpass", "highpass",
+                 "note", "echo"});
   SynthInstrument s;
-  if (d.contains("wave")) {
-    const auto& w = d["wave"];
-    const std::string name = w.is_string() ? w.get<std::string>() : "";
-    if (name == "sine")
-      s.wave = Wave::Sine;
-    else if (name == "square")
-      s.wave = Wave::Square;
-    else if (name == "saw")
-      s.wave = Wave::Saw;
-    else if (name == "triangle")
-      s.wave = Wave::Triangle;
-    else if (name == "noise")
-      s.wave = Wave::Noise;
-    else {
-      error = " at " + place +
-              "/wave: expected \"sine\", \"square\", \"saw\", \"triangle\" or "
-              "\"noise\"";
-      return std::nullopt;
+  d.Choice("wave", s.wave,
+           {{"sine", Wave::Sine},
+            {"square", Wave::Square},
+            {"saw", Wave::Saw},
+            {"triangle", Wave::Triangle},
+            {"noise", Wave::Noise}},
+           "expected \"sine\", \"square\", \"saw\", \"triangle\" or \"noise\"");
+  d.Number("duty", s.duty, Range::Between(0.01, 0.99));
+  d.Number("attack", s.attack, Range::Between(0.0, 10.0));
+  d.Number("decay", s.decay, Range::Between(0.0, 10.0));
+  d.Number("sustain", s.sustain, Range::Between(0.0, 1.0));
+  d.Number("release", s.release, Range::Between(0.0, 10.0));
+  d.Number("volume", s.volume, Range::Between(0.0, 4.0));
+  d.Number("pan", s.pan, Range::Between(-1.0, 1.0));
+  d.Number("noise", s.noise, Range::Between(0.0, 1.0));
+  d.Number("detune", s.detune, Range::Between(-100.0, 100.0));
+  d.Number("vibrato", s.vibrato, Range::Between(0.0, 2.0));
+  d.Number("vibratoRate", s.vibratoRate, Range::Between(0.0, 30.0));
+  d.Number("sweep", s.sweep, Range::Between(-8.0, 8.0));
+  d.Number("sweepTime", s.sweepTime, Range::Between(0.001, 10.0));
+  d.Number("lowpass", s.lowpass, Range::Between(0.0, 20000.0));
+  d.Number("highpass", s.highpass, Range::Between(0.0, 20000.0));
+  std::string note;
+  if (d.Text("note", note, kNoteProblem) && d.Has("note")) {
+    if (const auto midi = NoteName::Parse(note))
+      s.note = *midi;
+    else
+      d.Member("note").Problem(kNoteProblem);
+  }
+  if (const ContentReader echo = d.Member("echo"); echo.present()) {
+    if (echo.ExpectObject("expected { \"delay\": beats, \"feedback\": 0.3, \"mix\": 0.3 }")) {
+      echo.Number("delay", s.echoDelay, Range::Between(0.0, 16.0));
+      echo.Number("feedback", s.echoFeedback, Range::Between(0.0, 0.95));
+      echo.Number("mix", s.echoMix, Range::Between(0.0, 1.0));
     }
   }
-  if (!ReadNumber(d, "duty", s.duty, 0.01f, 0.99f, place, error) ||
-      !ReadNumber(d, "attack", s.attack, 0.0f, 10.0f, place, error) ||
-      !ReadNumber(d, "decay", s.decay, 0.0f, 10.0f, place, error) ||
-      !ReadNumber(d, "sustain", s.sustain, 0.0f, 1.0f, place, error) ||
-      !ReadNumber(d, "release", s.release, 0.0f, 10.0f, place, error) ||
-      !ReadNumber(d, "volume", s.volume, 0.0f, 4.0f, place, error) ||
-      !ReadNumber(d, "pan", s.pan, -1.0f, 1.0f, place, error) ||
-      !ReadNumber(d, "noise", s.noise, 0.0f, 1.0f, place, error) ||
-      !ReadNumber(d, "detune", s.detune, -100.0f, 100.0f, place, error) ||
-      !ReadNumber(d, "vibrato", s.vibrato, 0.0f, 2.0f, place, error) ||
-      !ReadNumber(d, "vibratoRate", s.vibratoRate, 0.0f, 30.0f, place, error) ||
-      !ReadNumber(d, "sweep", s.sweep, -8.0f, 8.0f, place, error) ||
-      !ReadNumber(d, "sweepTime", s.sweepTime, 0.001f, 10.0f, place, error) ||
-      !ReadNumber(d, "lowpass", s.lowpass, 0.0f, 20000.0f, place, error) ||
-      !ReadNumber(d, "highpass", s.highpass, 0.0f, 20000.0f, place, error))
-    return std::nullopt;
-  if (d.contains("note")) {
-    const auto& n = d["note"];
-    const auto midi = n.is_string() ? NoteName::Parse(n.get<std::string>()) : std::nullopt;
-    if (!midi) {
-      error = " at " + place + "/note: expected a note name such as \"C2\"";
-      return std::nullopt;
-    }
-    s.note = *midi;
-  }
-  if (d.contains("echo")) {
-    const auto& e = d["echo"];
-    const std::string at = place + "/echo";
-    if (!e.is_object()) {
-      error = " at " + at + ": expected { \"delay\": beats, \"feedback\": 0.3, \"mix\": 0.3 }";
-      return std::nullopt;
-    }
-    if (!ReadNumber(e, "delay", s.echoDelay, 0.0f, 16.0f, at, error) ||
-        !ReadNumber(e, "feedback", s.echoFeedback, 0.0f, 0.95f, at, error) ||
-        !ReadNumber(e, "mix", s.echoMix, 0.0f, 1.0f, at, error))
-      return std::nullopt;
-  }
+  if (!d.ok()) return std::nullopt;
   return s;
 }
 

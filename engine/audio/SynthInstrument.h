@@ -11,10 +11,11 @@
 //     "lowpass": 0, "highpass": 0 (Hz, 0 = off), "note": "C4" (pitch of drum hits "x"),
 //     "echo": { "delay": 0.75 (beats), "feedback": 0.3, "mix": 0.3 } }
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/ContentReader.h"
 
 namespace engine {
 
@@ -22,9 +23,8 @@ class SynthInstrument {
  public:
   enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
-  /// Reads a description; nothing with `error` set (" at <place>: problem") when bad.
-  static std::optional<SynthInstrument> Parse(const nlohmann::json& description,
-                                              const std::string& place, std::string& error);
+  /// Reads a description; nothing when it is bad (the reader holds the problem).
+  static std::optional<SynthInstrument> Parse(const ContentReader& description);
 
   /// Adds one note starting at frame `start` to `out` (mono, or interleaved stereo panned
   /// by `pan`), which holds the frames [from, to) and only those: held for `holdSeconds`,

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "engine/audio/NoteName.h"
 #include "engine/audio/SynthInstrument.h"
 #include "engine/audio/SynthStream.h"
+#include "engine/core/ContentReader.h"
+#include "engine/core/OutsideText.h"
 
 namespace engine {
 namespace {
@@ -46,14 +47,24 @@ struct Synthesizer::Score {
 
 namespace {
 
-std::string At(const std::string& place, const std::string& problem) {
-  return " at " + place + ": " + problem;
-}
+using Range = ContentReader::Range;
 
-/// Appends the steps of one pattern line; false with `error` on a bad step.
+// Beyond this a note number leaves every audible frequency; bounded so sums stay ints.
+constexpr Range kSemitones = Range::Between(-128.0, 128.0);
+
+/// The description's own values, read before its tracks.
+struct Tune {
+  double tempo = 120.0;
+  double rate = 44100.0;
+  double transpose = 0.0;
+  double peak = 0.8;
+  std::map<std::string, std::string> patterns;
+};
+
+/// Appends the steps of one pattern line; false with the problem reported at `at`.
 bool ReadSteps(const std::string& text, int transpose, float volume, const SynthInstrument& inst,
                double stepBeats, double& beat, std::vector<NoteEvent>& out, bool& holding,
-               const std::string& place, std::string& error) {
+               const ContentReader& at) {
   std::istringstream in(text);
   std::string token;
   int index = 0;
@@ -76,11 +87,9 @@ bool ReadSteps(const std::string& text, int transpose, float volume, const Synth
         std::istringstream chord(token);
         while (std::getline(chord, note, ',')) {
           const auto midi = NoteName::Parse(note);
-          if (!midi) {
-            error = At(place, "step " + std::to_string(index + 1) + " \"" + token +
-                                  "\" is not a note (C4, F#3, Bb2, x, o, . or -)");
-            return false;
-          }
+          if (!midi)
+            return at.Problem("step " + std::to_string(index + 1) + " \"" + token +
+                              "\" is not a note (C4, F#3, Bb2, x, o, . or -)");
           e.notes.push_back(*midi + transpose);
         }
       }
@@ -89,194 +98,160 @@ bool ReadSteps(const std::string& text, int transpose, float volume, const Synth
     }
     beat += stepBeats;
     ++index;
-    if (out.size() > kMaximumNotes) {
-      error = At(place, "too many notes");
-      return false;
-    }
+    if (out.size() > kMaximumNotes) return at.Problem("too many notes");
   }
   return true;
 }
 
-std::optional<double> Number(const nlohmann::json& d, const char* key, double fallback) {
-  if (!d.contains(key)) return fallback;
-  if (!d[key].is_number()) return std::nullopt;
-  return d[key].get<double>();
+bool ReadTune(const ContentReader& d, Tune& tune) {
+  return d.ExpectObject(
+             "expected a description { \"tempo\": ..., \"instruments\": ..., \"tracks\": ... }") &&
+         d.AllowedKeys({"tempo", "transpose", "volume", "instruments", "patterns", "tracks",
+                        "sampleRate", "length", "tail", "normalize", "comment"}) &&
+         d.Number("tempo", tune.tempo, Range::Between(10.0, 400.0),
+                  "expected beats per minute from 10 to 400") &&
+         d.Number("sampleRate", tune.rate, Range::Between(8000.0, 96000.0),
+                  "expected 8000 to 96000") &&
+         d.Number("transpose", tune.transpose, kSemitones, "expected semitones (-128 to 128)") &&
+         d.Number("volume", tune.peak, Range::Between(0.0, 1.0), "expected 0 to 1");
+}
+
+bool ReadPatterns(const ContentReader& d, Tune& tune) {
+  const ContentReader patterns = d.Member("patterns");
+  if (!patterns.present()) return true;
+  if (!patterns.ExpectObject("expected { \"name\": \"C4 - E4 .\", ... }")) return false;
+  return patterns.ForEachMember([&](const std::string& name, const ContentReader& line) {
+    std::string text;
+    if (line.Text(text, "expected a line of steps in double quotes"))
+      tune.patterns.emplace(name, text);
+  });
+}
+
+/// "verse+5": the pattern "verse" 5 semitones up; a name without a shift is itself.
+std::pair<std::string, int> PatternAndShift(const std::string& written) {
+  const auto sign = written.find_last_of("+-");
+  if (sign == std::string::npos || sign == 0) return {written, 0};
+  try {
+    size_t used = 0;
+    const int shift = std::stoi(written.substr(sign), &used);
+    if (used == written.size() - sign && kSemitones.Contains(shift))
+      return {written.substr(0, sign), shift};
+  } catch (const std::exception&) {
+  }
+  return {written, 0};
+}
+
+/// The pattern lines a track plays, each with its transposition.
+bool ReadLines(const ContentReader& track, const Tune& tune, int transpose,
+               std::vector<std::pair<std::string, int>>& lines) {
+  const ContentReader notes = track.Member("notes");
+  const ContentReader sequence = track.Member("sequence");
+  if (notes.present()) {
+    std::string text;
+    if (!notes.Text(text, "expected a line of steps in double quotes")) return false;
+    lines.emplace_back(text, transpose);
+    return true;
+  }
+  if (!sequence.json().is_array())
+    return track.Problem("expected \"notes\" (a line of steps) or \"sequence\" (pattern names)");
+  return sequence.ForEachItem([&](size_t, const ContentReader& entry) {
+    const std::string written = entry.json().is_string() ? entry.json().get<std::string>() : "";
+    const auto [name, shift] = PatternAndShift(written);
+    const auto pattern = tune.patterns.find(name);
+    if (pattern == tune.patterns.end())
+      entry.Problem("no pattern " + OutsideText::Quote(written));
+    else
+      lines.emplace_back(pattern->second, transpose + shift);
+  });
+}
+
+/// One track's notes, added to its instrument's bus.
+bool ReadTrack(const ContentReader& track, const Tune& tune,
+               const std::map<std::string, SynthInstrument>& instruments,
+               std::map<std::string, Bus>& buses, double& endBeat, size_t& noteCount) {
+  const ContentReader instrument = track.Member("instrument");
+  if (!track.json().is_object() || !instrument.json().is_string())
+    return track.Problem("expected { \"instrument\": \"name\", \"notes\": ... }");
+  const auto& name = instrument.json().get_ref<const std::string&>();
+  const auto inst = instruments.find(name);
+  if (inst == instruments.end())
+    return instrument.Problem("no instrument " + OutsideText::Quote(name));
+  double step = 0.5, start = 0.0, repeat = 1.0, transpose = 0.0, volume = 1.0;
+  std::vector<std::pair<std::string, int>> lines;  // text, transposition
+  if (!track.Number("step", step, Range::Above(0.0).AtMost(64.0),
+                    "expected beats (more than 0, at most 64)") ||
+      !track.Number("start", start, Range::AtLeast(0.0), "expected beats (0 or more)") ||
+      !track.Number("repeat", repeat, Range::Between(1.0, 10000.0), "expected 1 to 10000") ||
+      !track.Number("transpose", transpose, kSemitones, "expected semitones (-128 to 128)") ||
+      !track.Number("volume", volume, Range::AtLeast(0.0), "expected 0 or more") ||
+      !ReadLines(track, tune, static_cast<int>(tune.transpose + transpose), lines))
+    return false;
+  const double secondsPerBeat = 60.0 / tune.tempo;
+  const ContentReader steps = track.Member(track.Has("notes") ? "notes" : "sequence");
+  Bus& bus = buses[name];
+  bus.instrument = &inst->second;
+  double beat = start;
+  for (int r = 0; r < static_cast<int>(repeat); ++r) {
+    for (const auto& [text, shift] : lines) {
+      bool holding = false;
+      if (!ReadSteps(text, shift, static_cast<float>(volume), inst->second, step, beat, bus.events,
+                     holding, steps))
+        return false;
+    }
+    if (beat * secondsPerBeat > kMaximumSeconds)
+      return track.Problem("longer than " + std::to_string(int(kMaximumSeconds)) + " seconds");
+  }
+  noteCount += bus.events.size();
+  if (noteCount > kMaximumNotes) return track.Problem("too many notes");
+  endBeat = std::max(endBeat, beat);
+  return true;
 }
 
 }  // namespace
 
-std::shared_ptr<const Synthesizer::Score> Synthesizer::Read(const nlohmann::json& d,
+std::shared_ptr<const Synthesizer::Score> Synthesizer::Read(const nlohmann::json& description,
                                                             std::string& error) {
+  const ContentReader d(description);  // the caller puts the file in front
   auto score = std::make_shared<Score>();
-  if (!d.is_object()) {
-    error = ": expected a description { \"tempo\": ..., \"instruments\": ..., \"tracks\": ... }";
-    return nullptr;
-  }
-  for (const auto& [key, value] : d.items()) {
-    static const char* const kKnown[] = {"tempo",    "transpose", "volume",     "instruments",
-                                         "patterns", "tracks",    "sampleRate", "length",
-                                         "tail",     "normalize", "comment"};
-    if (std::find_if(std::begin(kKnown), std::end(kKnown),
-                     [&](const char* k) { return key == k; }) == std::end(kKnown)) {
-      error = At("/" + key, "unknown key");
-      return nullptr;
-    }
-  }
-  const auto tempo = Number(d, "tempo", 120.0);
-  if (!tempo || *tempo < 10.0 || *tempo > 400.0) {
-    error = At("/tempo", "expected beats per minute from 10 to 400");
-    return nullptr;
-  }
-  const auto rateValue = Number(d, "sampleRate", 44100.0);
-  if (!rateValue || *rateValue < 8000.0 || *rateValue > 96000.0) {
-    error = At("/sampleRate", "expected 8000 to 96000");
-    return nullptr;
-  }
-  const int rate = static_cast<int>(*rateValue);
-  const auto transposeValue = Number(d, "transpose", 0.0);
-  const auto peak = Number(d, "volume", 0.8);
-  if (!transposeValue || !peak || *peak < 0.0 || *peak > 1.0) {
-    error = At(transposeValue ? "/volume" : "/transpose",
-               transposeValue ? "expected 0 to 1" : "expected semitones");
-    return nullptr;
-  }
-  const double secondsPerBeat = 60.0 / *tempo;
-
-  std::map<std::string, SynthInstrument>& instruments = score->instruments;
-  if (!d.contains("instruments") || !d["instruments"].is_object()) {
-    error = At("/instruments", "expected { \"name\": { \"wave\": ... }, ... }");
-    return nullptr;
-  }
-  for (const auto& [key, value] : d["instruments"].items()) {
-    auto inst = SynthInstrument::Parse(value, "/instruments/" + key, error);
-    if (!inst) return nullptr;
-    instruments.emplace(key, *inst);
-  }
-  std::map<std::string, std::string> patterns;
-  if (d.contains("patterns")) {
-    if (!d["patterns"].is_object()) {
-      error = At("/patterns", "expected { \"name\": \"C4 - E4 .\", ... }");
-      return nullptr;
-    }
-    for (const auto& [key, value] : d["patterns"].items()) {
-      if (!value.is_string()) {
-        error = At("/patterns/" + key, "expected a line of steps in double quotes");
-        return nullptr;
-      }
-      patterns.emplace(key, value.get<std::string>());
-    }
-  }
-  if (!d.contains("tracks") || !d["tracks"].is_array()) {
-    error = At("/tracks", "expected a list of tracks");
-    return nullptr;
-  }
-
-  std::map<std::string, Bus>& buses = score->buses;
+  Tune tune;
   double endBeat = 0.0;
   size_t noteCount = 0;
-  for (size_t t = 0; t < d["tracks"].size(); ++t) {
-    const auto& track = d["tracks"][t];
-    const std::string place = "/tracks/" + std::to_string(t);
-    if (!track.is_object() || !track.contains("instrument") || !track["instrument"].is_string()) {
-      error = At(place, "expected { \"instrument\": \"name\", \"notes\": ... }");
-      return nullptr;
-    }
-    const auto instName = track["instrument"].get<std::string>();
-    auto inst = instruments.find(instName);
-    if (inst == instruments.end()) {
-      error = At(place + "/instrument", "no instrument \"" + instName + "\"");
-      return nullptr;
-    }
-    const auto step = Number(track, "step", 0.5);
-    const auto start = Number(track, "start", 0.0);
-    const auto repeat = Number(track, "repeat", 1.0);
-    const auto trackTranspose = Number(track, "transpose", 0.0);
-    const auto volume = Number(track, "volume", 1.0);
-    if (!step || *step <= 0.0 || *step > 64.0 || !start || *start < 0.0 || !repeat ||
-        *repeat < 1.0 || *repeat > 10000.0 || !trackTranspose || !volume || *volume < 0.0) {
-      error = At(place,
-                 "step (beats > 0), start (beats >= 0), repeat (>= 1), transpose and "
-                 "volume must be numbers in range");
-      return nullptr;
-    }
-    std::vector<std::pair<std::string, int>> lines;  // text, transposition
-    const int baseTranspose = static_cast<int>(*transposeValue + *trackTranspose);
-    if (track.contains("notes")) {
-      if (!track["notes"].is_string()) {
-        error = At(place + "/notes", "expected a line of steps in double quotes");
-        return nullptr;
-      }
-      lines.emplace_back(track["notes"].get<std::string>(), baseTranspose);
-    } else if (track.contains("sequence") && track["sequence"].is_array()) {
-      for (size_t i = 0; i < track["sequence"].size(); ++i) {
-        const auto& entry = track["sequence"][i];
-        std::string ref = entry.is_string() ? entry.get<std::string>() : "";
-        int shift = 0;
-        if (const auto sign = ref.find_last_of("+-"); sign != std::string::npos && sign > 0) {
-          try {
-            size_t used = 0;
-            shift = std::stoi(ref.substr(sign), &used);
-            if (used != ref.size() - sign) throw std::invalid_argument("trailing text");
-            ref = ref.substr(0, sign);
-          } catch (const std::exception&) {
-            shift = 0;
-          }
-        }
-        auto pattern = patterns.find(ref);
-        if (pattern == patterns.end()) {
-          error = At(place + "/sequence/" + std::to_string(i),
-                     "no pattern \"" + (entry.is_string() ? entry.get<std::string>() : "") + "\"");
-          return nullptr;
-        }
-        lines.emplace_back(pattern->second, baseTranspose + shift);
-      }
-    } else {
-      error = At(place, "expected \"notes\" (a line of steps) or \"sequence\" (pattern names)");
-      return nullptr;
-    }
-    Bus& bus = buses[instName];
-    bus.instrument = &inst->second;
-    double beat = *start;
-    for (int r = 0; r < static_cast<int>(*repeat); ++r) {
-      for (const auto& [text, shift] : lines) {
-        bool holding = false;
-        const std::string where = place + (track.contains("notes") ? "/notes" : "/sequence");
-        if (!ReadSteps(text, shift, static_cast<float>(*volume), inst->second, *step, beat,
-                       bus.events, holding, where, error))
-          return nullptr;
-      }
-      if (beat * secondsPerBeat > kMaximumSeconds) {
-        error = At(place, "longer than " + std::to_string(int(kMaximumSeconds)) + " seconds");
-        return nullptr;
-      }
-    }
-    noteCount += bus.events.size();
-    if (noteCount > kMaximumNotes) {
-      error = At(place, "too many notes");
-      return nullptr;
-    }
-    endBeat = std::max(endBeat, beat);
+  const ContentReader instruments = d.Member("instruments");
+  const ContentReader tracks = d.Member("tracks");
+  if (ReadTune(d, tune) &&
+      instruments.ExpectObject("expected { \"name\": { \"wave\": ... }, ... }") &&
+      instruments.ForEachMember([&](const std::string& name, const ContentReader& body) {
+        if (auto inst = SynthInstrument::Parse(body)) score->instruments.emplace(name, *inst);
+      }) &&
+      ReadPatterns(d, tune) && tracks.ExpectArray("expected a list of tracks")) {
+    tracks.ForEachItem([&](size_t, const ContentReader& track) {
+      ReadTrack(track, tune, score->instruments, score->buses, endBeat, noteCount);
+    });
   }
-
+  const double secondsPerBeat = 60.0 / tune.tempo;
   double tail = 0.0;
   bool stereo = false;
-  for (const auto& [key, bus] : buses) {
+  for (const auto& [key, bus] : score->buses) {
     tail = std::max(tail, bus.instrument->TailSeconds(secondsPerBeat));
     stereo = stereo || bus.instrument->pan != 0.0f;
   }
-  const auto tailValue = Number(d, "tail", std::min(tail, 3.0));
-  const auto lengthValue = Number(d, "length", endBeat * secondsPerBeat + tailValue.value_or(0));
-  if (!tailValue || *tailValue < 0.0 || !lengthValue || *lengthValue < 0.0 ||
-      *lengthValue > kMaximumSeconds) {
-    error = At(tailValue ? "/length" : "/tail", "expected seconds (at most 600)");
+  tail = std::min(tail, 3.0);
+  d.Number("tail", tail, Range::AtLeast(0.0), "expected seconds (0 or more)");
+  double length = endBeat * secondsPerBeat + tail;
+  d.Number("length", length, Range::Between(0.0, kMaximumSeconds),
+           "expected seconds (at most 600)");
+  if (length > kMaximumSeconds) d.Member("tail").Problem("makes the clip longer than 600 seconds");
+  if (!d.ok()) {
+    error = d.error();
     return nullptr;
   }
   score->secondsPerBeat = secondsPerBeat;
-  score->peak = *peak;
-  score->rate = rate;
-  score->frames = static_cast<size_t>(std::ceil(*lengthValue * rate));
+  score->peak = tune.peak;
+  score->rate = static_cast<int>(tune.rate);
+  score->frames = static_cast<size_t>(std::ceil(length * score->rate));
   score->channels = stereo ? 2 : 1;
-  score->normalize = !d.contains("normalize") || d["normalize"] != false;
+  // Anything but false keeps the loudest sample at the volume.
+  score->normalize = d.Member("normalize").json() != false;
   return score;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/CallbackList.h"
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SafeCall.h"
@@ -24,6 +25,23 @@ class ArgumentResolver : public RefResolver {
 
 bool IsReference(const nlohmann::json& j) {
   return j.is_object() && j.contains("ref");
+}
+
+// Places inside a list, which the caller names by its field: "entry 2".
+std::string EntryPlace(const std::string&, const std::string& pointer) {
+  if (pointer.empty()) return {};
+  const auto end = pointer.find('/', 1);
+  return "entry " + pointer.substr(1, end == std::string::npos ? end : end - 1);
+}
+
+/// The entry's written shape: its names, before anything is looked up.
+bool ReadEntry(const ContentReader& item, CallbackEntry& e) {
+  constexpr const char* kShape = "expected {target, component, method, argument}";
+  if (!item.json().is_object() || !item.Has("target") ||
+      !item.Member("component").json().is_string() || !item.Member("method").json().is_string())
+    return item.Problem(kShape);
+  return item.AllowedKeys({"target", "component", "method", "argument"}) &&
+         item.Text("component", e.component) && item.Text("method", e.method);
 }
 
 }  // namespace
@@ -88,24 +106,19 @@ nlohmann::json FieldCodec<CallbackList>::Write(const CallbackList& list) {
 
 std::string FieldCodec<CallbackList>::Read(const nlohmann::json& j, CallbackList& list,
                                            const RefResolver& r) {
-  if (!j.is_array()) return "expected a list of {target, component, method, argument}";
+  const ContentReader entries(j, {}, {.place = EntryPlace});
+  if (!entries.ExpectArray("expected a list of {target, component, method, argument}"))
+    return entries.error();
   CallbackList out;
   for (size_t i = 0; i < j.size(); ++i) {
     const auto& item = j[i];
     const std::string at = "entry " + std::to_string(i) + ": ";
-    if (!item.is_object() || !item.contains("target") || !item.contains("component") ||
-        !item.contains("method") || !item["component"].is_string() || !item["method"].is_string())
-      return at + "expected {target, component, method, argument}";
-    for (const auto& [key, value] : item.items())
-      if (key != "target" && key != "component" && key != "method" && key != "argument")
-        return at + "unknown key \"" + key + "\"";
     CallbackEntry e;
+    if (!ReadEntry(entries.Item(i), e)) return entries.error();
     std::string error;
     auto target = r.Resolve(item["target"], error);
     if (!target) return at + error;
     e.target = target;
-    e.component = item["component"].get<std::string>();
-    e.method = item["method"].get<std::string>();
     // Wrong wiring is found when the scene loads, not when the button is pressed.
     const TypeInfo* type = TypeRegistry::Instance().Find(e.component);
     if (!type) return at + "unknown component type \"" + e.component + "\"";

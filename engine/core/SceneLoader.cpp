@@ -1,10 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/OutsideText.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -13,58 +10,8 @@ namespace {
 
 constexpr int kMaxDepth = 64;  // guards against prefabs that contain themselves
 
-std::string Where(const std::string& file, const std::string& pointer) {
-  return file + " at " + OutsideText::Escape(pointer.empty() ? "/" : pointer, 400);
-}
-
 std::string Quoted(const std::string& text) {
   return OutsideText::Quote(text);
-}
-
-bool ReadVec3(const nlohmann::json& j, glm::vec3& out) {
-  if (j.is_number()) {
-    out = glm::vec3(JsonFloat(j));
-    return true;
-  }
-  if (!j.is_array() || j.size() != 3) return false;
-  for (size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[static_cast<int>(i)] = JsonFloat(j[i]);
-  }
-  return true;
-}
-
-std::string EscapePointer(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-// Bounded by the limit itself, so checking never runs out of stack the way copying would.
-bool WithinNesting(const nlohmann::json& j, int depth, std::string& pointer) {
-  if (!j.is_structured()) return true;
-  if (depth >= SceneLoader::kMaxNesting) return false;
-  if (j.is_array()) {
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!WithinNesting(j[i], depth + 1, pointer)) {
-        pointer = "/" + std::to_string(i) + pointer;
-        return false;
-      }
-    return true;
-  }
-  for (const auto& [key, value] : j.items())
-    if (!WithinNesting(value, depth + 1, pointer)) {
-      pointer = "/" + EscapePointer(key) + pointer;
-      return false;
-    }
-  return true;
 }
 
 void CollectIds(const ObjectSpec& o, std::set<std::string>& ids) {
@@ -100,90 +47,117 @@ void ScopeIds(ObjectSpec& o, const std::set<std::string>& local, const std::stri
 }
 
 bool CheckUniqueIds(const ObjectSpec& o, std::map<std::string, std::string>& seen,
-                    std::string& error) {
+                    const ContentReader& scene) {
   if (!o.id.empty()) {
-    auto [it, inserted] = seen.emplace(o.id, Where(o.file, o.pointer));
-    if (!inserted) {
-      error =
-          Where(o.file, o.pointer) + ": id " + Quoted(o.id) + " is already used at " + it->second;
-      return false;
-    }
+    const std::string place = ContentReader::Place(o.file, o.pointer);
+    auto [it, inserted] = seen.emplace(o.id, place);
+    if (!inserted)
+      return scene.Report(place + ": id " + Quoted(o.id) + " is already used at " + it->second);
   }
   for (const auto& c : o.children)
-    if (!CheckUniqueIds(c, seen, error)) return false;
+    if (!CheckUniqueIds(c, seen, scene)) return false;
   return true;
+}
+
+bool ApplyPlacement(const ContentReader& r, ObjectSpec& out) {
+  return r.Text("id", out.id) && r.Text("name", out.name) && r.Text("tag", out.tag) &&
+         r.Text("layer", out.layer) && r.Vec3("position", out.position) &&
+         r.Vec3("rotation", out.rotation) && r.Vec3("scale", out.scale) &&
+         r.Bool("active", out.active);
+}
+
+bool ParseComponent(const ContentReader& r, ComponentSpec& out) {
+  const ContentReader type = r.Member("type");
+  if (!r.json().is_object() || !type.json().is_string())
+    return r.Problem("a component is an object with a \"type\"");
+  const auto& typeName = type.json().get_ref<const std::string&>();
+  out.type = TypeRegistry::Instance().Find(typeName);
+  out.pointer = r.pointer();
+  out.file = r.file();
+  if (!out.type || !out.type->create)
+    return type.Problem("unknown component type " + Quoted(typeName));
+  return r.ForEachMember([&](const std::string& key, const ContentReader& value) {
+    if (key == "type") return;
+    if (key == "enabled")
+      value.Bool(out.enabled);
+    else if (!out.type->FindField(key))
+      value.Problem(typeName + " has no field " + Quoted(key));
+    else
+      out.fields[key] = value.json();
+  });
+}
+
+bool ReadComponents(const ContentReader& object, std::vector<ComponentSpec>& out) {
+  const ContentReader list = object.Member("components");
+  if (!list.present()) return true;
+  if (!list.ExpectArray("expected a list of components")) return false;
+  return list.ForEachItem([&](size_t, const ContentReader& item) {
+    ComponentSpec c;
+    if (ParseComponent(item, c)) out.push_back(std::move(c));
+  });
+}
+
+// {"override": {"Component": {"field": value}}} changes fields of the prefab's components.
+bool ApplyOverrides(const ContentReader& object, const std::string& prefab, ObjectSpec& desc) {
+  const ContentReader overrides = object.Member("override");
+  if (!overrides.present()) return true;
+  if (!overrides.ExpectObject("expected {\"Component\": {fields}}")) return false;
+  return overrides.ForEachMember([&](const std::string& typeName, const ContentReader& fields) {
+    ComponentSpec* target = nullptr;
+    for (auto& c : desc.components)
+      if (c.type->name == typeName) {
+        target = &c;
+        break;
+      }
+    if (!target) {
+      fields.Problem("prefab " + Quoted(prefab) + " has no " + OutsideText::Escape(typeName));
+      return;
+    }
+    if (!fields.ExpectObject("expected an object of fields")) return;
+    fields.ForEachMember([&](const std::string& key, const ContentReader& value) {
+      if (key == "enabled" && value.json().is_boolean()) {
+        target->enabled = value.json().get<bool>();
+      } else if (!target->type->FindField(key)) {
+        value.Problem(typeName + " has no field " + Quoted(key));
+      } else {
+        target->fields[key] = value.json();
+        target->pointer = fields.pointer();
+        target->file = fields.file();
+      }
+    });
+  });
+}
+
+// Prefab names are plain names inside the prefab folder, never paths.
+bool IsPrefabName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
 }
 
 }  // namespace
-
-bool SceneLoader::ReadJson(const std::filesystem::path& file, nlohmann::json& out,
-                           std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot read the file";
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
-    // Columns count characters as an editor shows them: no byte-order mark, and one
-    // column per UTF-8 sequence (its continuation bytes add none).
-    size_t line = 1, column = 1;
-    const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    for (size_t i = start; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    const auto colon = what.find("syntax error");
-    error = file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-            ": not valid JSON (" +
-            OutsideText::Escape(colon == std::string::npos ? what : what.substr(colon), 200) + ")";
-    return false;
-  } catch (const nlohmann::json::exception& e) {
-    // A number too large for a double, among others: the reader's other errors.
-    error = file.string() + ": not readable JSON (" + OutsideText::Escape(e.what(), 200) + ")";
-    return false;
-  }
-  std::string deep;
-  if (!WithinNesting(out, 0, deep)) {
-    error = Where(file.string(), deep) + ": nested deeper than " + std::to_string(kMaxNesting) +
-            " levels";
-    out = nullptr;
-    return false;
-  }
-  return true;
-}
 
 std::shared_ptr<SceneData> SceneLoader::LoadFile(const std::string& sceneName,
                                                  const std::filesystem::path& file,
                                                  std::string& error) {
   nlohmann::json root;
-  if (!ReadJson(file, root, error)) return nullptr;
+  if (!ContentReader::ReadFile(file, root, error, kMaxNesting)) return nullptr;
   return LoadJson(sceneName, root, file.string(), error);
 }
 
 std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
                                                  const nlohmann::json& root,
                                                  const std::string& file, std::string& error) {
-  std::string deep;
-  if (!WithinNesting(root, 0, deep)) {
-    error = Where(file, deep) + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
+  if (const auto deep = ContentReader::DeeperThan(root, kMaxNesting)) {
+    error = ContentReader::Place(file, *deep) + ": nested deeper than " +
+            std::to_string(kMaxNesting) + " levels";
     return nullptr;
   }
   try {
     return Parse(sceneName, root, file, error);
   } catch (const std::exception& e) {
     // Whatever the reader throws on odd input refuses the scene instead of ending the game.
-    error = Where(file, "") + ": cannot be read (" + OutsideText::Escape(e.what(), 200) + ")";
+    error = ContentReader::Place(file, "") + ": cannot be read (" +
+            OutsideText::Escape(e.what(), 200) + ")";
     return nullptr;
   }
 }
@@ -191,200 +165,88 @@ std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
 std::shared_ptr<SceneData> SceneLoader::Parse(const std::string& sceneName,
                                               const nlohmann::json& root, const std::string& file,
                                               std::string& error) {
-  if (!root.is_object()) {
-    error = Where(file, "") + ": a scene file is an object with \"objects\"";
-    return nullptr;
-  }
-  for (const auto& [key, value] : root.items()) {
-    if (key != "objects" && key != "settings" && key != "name") {
-      error = Where(file, "/" + EscapePointer(key)) + ": unknown key " + Quoted(key);
-      return nullptr;
-    }
-  }
+  const ContentReader scene(root, file);
   auto data = std::make_shared<SceneData>();
   data->name = sceneName;
   data->file = file;
-  if (root.contains("settings")) {
-    if (!root["settings"].is_object()) {
-      error = Where(file, "/settings") + ": expected an object";
-      return nullptr;
-    }
-    data->settings = root["settings"];
+  const ContentReader settings = scene.Member("settings");
+  if (scene.ExpectObject("a scene file is an object with \"objects\"") &&
+      scene.AllowedKeys({"objects", "settings", "name"}) &&
+      (!settings.present() || settings.ExpectObject()) && scene.Required("objects") &&
+      ParseObjectList(scene.Member("objects"), data->roots, 0)) {
+    if (settings.present()) data->settings = settings.json();
+    std::map<std::string, std::string> seen;
+    for (const auto& o : data->roots)
+      if (!CheckUniqueIds(o, seen, scene)) break;
   }
-  if (!root.contains("objects")) {
-    error = Where(file, "") + ": missing \"objects\"";
+  if (!scene.ok()) {
+    error = scene.error();
     return nullptr;
   }
-  if (!ParseObjectList(root["objects"], "/objects", file, data->roots, error, 0)) return nullptr;
-  std::map<std::string, std::string> seen;
-  for (const auto& o : data->roots)
-    if (!CheckUniqueIds(o, seen, error)) return nullptr;
   return data;
 }
 
-bool SceneLoader::ParseObjectList(const nlohmann::json& list, const std::string& pointer,
-                                  const std::string& file, std::vector<ObjectSpec>& out,
-                                  std::string& error, int depth) {
-  if (!list.is_array()) {
-    error = Where(file, pointer) + ": expected a list of objects";
-    return false;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const auto& item = list[i];
-    const std::string p = pointer + "/" + std::to_string(i);
-    if (item.is_object() && item.contains("grid")) {
-      if (!ExpandGrid(item, p, file, out, error, depth)) return false;
-      continue;
+bool SceneLoader::ParseObjectList(const ContentReader& list, std::vector<ObjectSpec>& out,
+                                  int depth) {
+  if (!list.ExpectArray("expected a list of objects")) return false;
+  return list.ForEachItem([&](size_t, const ContentReader& item) {
+    if (item.Has("grid")) {
+      ExpandGrid(item, out, depth);
+    } else if (item.Has("at")) {
+      ExpandPlacements(item, out, depth);
+    } else {
+      ObjectSpec desc;
+      if (ParseObject(item, desc, depth)) out.push_back(std::move(desc));
     }
-    if (item.is_object() && item.contains("at")) {
-      const auto& at = item["at"];
-      if (!at.is_array()) {
-        error = Where(file, p + "/at") + ": expected a list of positions";
-        return false;
-      }
-      nlohmann::json single = item;
-      single.erase("at");
-      for (size_t k = 0; k < at.size(); ++k) {
-        glm::vec3 pos{};
-        if (!ReadVec3(at[k], pos)) {
-          error = Where(file, p + "/at/" + std::to_string(k)) + ": expected [x, y, z]";
-          return false;
-        }
-        ObjectSpec desc;
-        if (!ParseObject(single, p, file, desc, error, depth)) return false;
-        desc.position = pos;
-        if (!desc.id.empty()) desc.id += "#" + std::to_string(k);
-        out.push_back(std::move(desc));
-      }
-      continue;
-    }
+  });
+}
+
+// {"at": [[x, y, z], ...], ...}: one object per position, ids told apart by their number.
+bool SceneLoader::ExpandPlacements(const ContentReader& object, std::vector<ObjectSpec>& out,
+                                   int depth) {
+  const ContentReader at = object.Member("at");
+  if (!at.ExpectArray("expected a list of positions")) return false;
+  nlohmann::json single = object.json();
+  single.erase("at");
+  const ContentReader one = object.Standing(single);
+  return at.ForEachItem([&](size_t k, const ContentReader& position) {
+    glm::vec3 pos{};
     ObjectSpec desc;
-    if (!ParseObject(item, p, file, desc, error, depth)) return false;
+    if (!position.Vec3(pos) || !ParseObject(one, desc, depth)) return;
+    desc.position = pos;
+    if (!desc.id.empty()) desc.id += "#" + std::to_string(k);
     out.push_back(std::move(desc));
-  }
-  return true;
+  });
 }
 
-bool SceneLoader::ApplyPlacement(const nlohmann::json& j, const std::string& pointer,
-                                 const std::string& file, ObjectSpec& out, std::string& error) {
-  auto text = [&](const char* key, std::string& field) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_string()) {
-      error = Where(file, pointer + "/" + key) + ": expected a text";
-      return false;
-    }
-    field = j[key].get<std::string>();
-    return true;
-  };
-  auto vec = [&](const char* key, glm::vec3& field) {
-    if (!j.contains(key)) return true;
-    if (!ReadVec3(j[key], field)) {
-      error = Where(file, pointer + "/" + key) + ": expected [x, y, z]";
-      return false;
-    }
-    return true;
-  };
-  if (!text("id", out.id) || !text("name", out.name) || !text("tag", out.tag) ||
-      !text("layer", out.layer) || !vec("position", out.position) ||
-      !vec("rotation", out.rotation) || !vec("scale", out.scale))
+bool SceneLoader::ParseObject(const ContentReader& object, ObjectSpec& out, int depth) {
+  if (depth > kMaxDepth)
+    return object.Problem("objects nested too deeply (a prefab that holds itself?)");
+  if (!object.ExpectObject() ||
+      !object.AllowedKeys({"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+                           "components", "children", "prefab", "override"}))
     return false;
-  if (j.contains("active")) {
-    if (!j["active"].is_boolean()) {
-      error = Where(file, pointer + "/active") + ": expected true or false";
-      return false;
-    }
-    out.active = j["active"].get<bool>();
-  }
-  return true;
-}
-
-bool SceneLoader::ParseObject(const nlohmann::json& j, const std::string& pointer,
-                              const std::string& file, ObjectSpec& out, std::string& error,
-                              int depth) {
-  if (depth > kMaxDepth) {
-    error = Where(file, pointer) + ": objects nested too deeply (a prefab that holds itself?)";
-    return false;
-  }
-  if (!j.is_object()) {
-    error = Where(file, pointer) + ": expected an object";
-    return false;
-  }
-  static const std::set<std::string> kKeys = {"id",         "name",     "tag",      "layer",
-                                              "active",     "position", "rotation", "scale",
-                                              "components", "children", "prefab",   "override"};
-  for (const auto& [key, value] : j.items()) {
-    if (!kKeys.count(key)) {
-      error = Where(file, pointer + "/" + EscapePointer(key)) + ": unknown key " + Quoted(key);
-      return false;
-    }
-  }
-  out.pointer = pointer;
-  out.file = file;
-  if (j.contains("prefab")) return ExpandPrefab(j, pointer, file, out, error, depth);
-  if (j.contains("override")) {
-    error = Where(file, pointer + "/override") + ": \"override\" needs a \"prefab\"";
-    return false;
-  }
-  if (!ApplyPlacement(j, pointer, file, out, error)) return false;
+  out.pointer = object.pointer();
+  out.file = object.file();
+  if (object.Has("prefab")) return ExpandPrefab(object, out, depth);
+  if (object.Has("override"))
+    return object.Member("override").Problem("\"override\" needs a \"prefab\"");
+  if (!ApplyPlacement(object, out)) return false;
   if (out.name.empty()) out.name = "Object";
-  if (j.contains("components")) {
-    const auto& list = j["components"];
-    if (!list.is_array()) {
-      error = Where(file, pointer + "/components") + ": expected a list of components";
-      return false;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-      ComponentSpec c;
-      if (!ParseComponent(list[i], pointer + "/components/" + std::to_string(i), file, c, error))
-        return false;
-      out.components.push_back(std::move(c));
-    }
-  }
-  if (j.contains("children") &&
-      !ParseObjectList(j["children"], pointer + "/children", file, out.children, error, depth + 1))
-    return false;
-  return true;
-}
-
-bool SceneLoader::ParseComponent(const nlohmann::json& j, const std::string& pointer,
-                                 const std::string& file, ComponentSpec& out, std::string& error) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-    error = Where(file, pointer) + ": a component is an object with a \"type\"";
-    return false;
-  }
-  const auto typeName = j["type"].get<std::string>();
-  out.type = TypeRegistry::Instance().Find(typeName);
-  out.pointer = pointer;
-  out.file = file;
-  if (!out.type || !out.type->create) {
-    error = Where(file, pointer + "/type") + ": unknown component type " + Quoted(typeName);
-    return false;
-  }
-  for (const auto& [key, value] : j.items()) {
-    if (key == "type") continue;
-    if (key == "enabled") {
-      if (!value.is_boolean()) {
-        error = Where(file, pointer + "/enabled") + ": expected true or false";
-        return false;
-      }
-      out.enabled = value.get<bool>();
-      continue;
-    }
-    if (!out.type->FindField(key)) {
-      error = Where(file, pointer + "/" + EscapePointer(key)) + ": " + typeName + " has no field " +
-              Quoted(key);
-      return false;
-    }
-    out.fields[key] = value;
-  }
-  return true;
+  return ReadComponents(object, out.components) &&
+         (!object.Has("children") ||
+          ParseObjectList(object.Member("children"), out.children, depth + 1));
 }
 
 std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std::string& error) {
   ObjectSpec desc;
-  nlohmann::json ref = {{"prefab", prefab}};
+  const nlohmann::json reference = {{"prefab", prefab}};
+  const ContentReader object(reference, "(prefab " + prefab + ")");
   try {
-    if (!ExpandPrefab(ref, "", "(prefab " + prefab + ")", desc, error, 0)) return std::nullopt;
+    if (!ExpandPrefab(object, desc, 0)) {
+      error = object.error();
+      return std::nullopt;
+    }
   } catch (const std::exception& e) {
     error = "(prefab " + prefab + "): cannot be read (" + OutsideText::Escape(e.what(), 200) + ")";
     return std::nullopt;
@@ -392,160 +254,86 @@ std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std
   return desc;
 }
 
-bool SceneLoader::ExpandPrefab(const nlohmann::json& j, const std::string& pointer,
-                               const std::string& file, ObjectSpec& out, std::string& error,
-                               int depth) {
-  if (!j["prefab"].is_string()) {
-    error = Where(file, pointer + "/prefab") + ": expected a prefab name";
-    return false;
+const nlohmann::json* SceneLoader::PrefabBody(const ContentReader& reference,
+                                              const std::string& prefab) {
+  if (const auto cached = prefabCache_.find(prefab); cached != prefabCache_.end())
+    return &cached->second;
+  const auto path = prefabDir_ / (prefab + ".json");
+  if (!std::filesystem::exists(path)) {
+    reference.Problem("no prefab " + Quoted(prefab) + " (" + path.string() + ")");
+    return nullptr;
   }
-  const auto name = j["prefab"].get<std::string>();
-  // Prefab names are plain names inside the prefab folder, never paths.
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find("..") != std::string::npos) {
-    error = Where(file, pointer + "/prefab") + ": " + Quoted(name) + " is not a prefab name";
-    return false;
+  nlohmann::json loaded;
+  std::string error;
+  if (!ContentReader::ReadFile(path, loaded, error, kMaxNesting)) {
+    reference.Report(error);
+    return nullptr;
   }
-  auto cached = prefabCache_.find(name);
-  if (cached == prefabCache_.end()) {
-    nlohmann::json loaded;
-    const auto path = prefabDir_ / (name + ".json");
-    if (!std::filesystem::exists(path)) {
-      error =
-          Where(file, pointer + "/prefab") + ": no prefab \"" + name + "\" (" + path.string() + ")";
-      return false;
-    }
-    if (!ReadJson(path, loaded, error)) return false;
-    cached = prefabCache_.emplace(name, std::move(loaded)).first;
-  }
-  const nlohmann::json& body = cached->second;
-  const std::string prefabFile = (prefabDir_ / (name + ".json")).string();
+  return &prefabCache_.emplace(prefab, std::move(loaded)).first->second;
+}
+
+bool SceneLoader::ExpandPrefab(const ContentReader& object, ObjectSpec& out, int depth) {
+  const ContentReader reference = object.Member("prefab");
+  if (!reference.json().is_string()) return reference.Problem("expected a prefab name");
+  const auto name = reference.json().get<std::string>();
+  if (!IsPrefabName(name)) return reference.Problem(Quoted(name) + " is not a prefab name");
+  const nlohmann::json* body = PrefabBody(reference, name);
   ObjectSpec desc;
-  if (!ParseObject(body, "", prefabFile, desc, error, depth + 1)) return false;
+  if (!body ||
+      !ParseObject(object.InFile(*body, (prefabDir_ / (name + ".json")).string()), desc, depth + 1))
+    return false;
 
   // The instance's own ids and references stay apart from other instances of the prefab.
   std::set<std::string> local;
   CollectIds(desc, local);
   const std::string rootOld = desc.id;
-  std::string rootNew;
-  if (j.contains("id") && j["id"].is_string())
-    rootNew = j["id"].get<std::string>();
-  else
-    rootNew = "#" + name + "-" + std::to_string(++instanceCounter_);
+  const ContentReader id = object.Member("id");
+  const bool named = id.json().is_string();
+  const std::string rootNew =
+      named ? id.json().get<std::string>() : "#" + name + "-" + std::to_string(++instanceCounter_);
   ScopeIds(desc, local, rootOld, rootNew, rootNew + "/", true);
-  if (!(j.contains("id") && j["id"].is_string()) && rootOld.empty() && local.empty())
+  if (!named && rootOld.empty() && local.empty())
     desc.id.clear();  // nothing refers to it, keep the id space clean
 
-  if (!ApplyPlacement(j, pointer, file, desc, error)) return false;
-  if (j.contains("override")) {
-    const auto& ov = j["override"];
-    if (!ov.is_object()) {
-      error = Where(file, pointer + "/override") + ": expected {\"Component\": {fields}}";
-      return false;
-    }
-    for (const auto& [typeName, fields] : ov.items()) {
-      const std::string p = pointer + "/override/" + EscapePointer(typeName);
-      ComponentSpec* target = nullptr;
-      for (auto& c : desc.components)
-        if (c.type->name == typeName) {
-          target = &c;
-          break;
-        }
-      if (!target) {
-        error =
-            Where(file, p) + ": prefab \"" + name + "\" has no " + OutsideText::Escape(typeName);
-        return false;
-      }
-      if (!fields.is_object()) {
-        error = Where(file, p) + ": expected an object of fields";
-        return false;
-      }
-      for (const auto& [key, value] : fields.items()) {
-        if (key == "enabled" && value.is_boolean()) {
-          target->enabled = value.get<bool>();
-          continue;
-        }
-        if (!target->type->FindField(key)) {
-          error = Where(file, p + "/" + EscapePointer(key)) + ": " + typeName + " has no field " +
-                  Quoted(key);
-          return false;
-        }
-        target->fields[key] = value;
-        target->pointer = p;
-        target->file = file;
-      }
-    }
-  }
-  if (j.contains("components")) {
-    const auto& list = j["components"];
-    if (!list.is_array()) {
-      error = Where(file, pointer + "/components") + ": expected a list of components";
-      return false;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-      ComponentSpec c;
-      if (!ParseComponent(list[i], pointer + "/components/" + std::to_string(i), file, c, error))
-        return false;
-      desc.components.push_back(std::move(c));
-    }
-  }
-  if (j.contains("children") &&
-      !ParseObjectList(j["children"], pointer + "/children", file, desc.children, error, depth + 1))
+  if (!ApplyPlacement(object, desc) || !ApplyOverrides(object, name, desc) ||
+      !ReadComponents(object, desc.components) ||
+      (object.Has("children") &&
+       !ParseObjectList(object.Member("children"), desc.children, depth + 1)))
     return false;
-  desc.pointer = pointer;
-  desc.file = file;
+  desc.pointer = object.pointer();
+  desc.file = object.file();
   out = std::move(desc);
   return true;
 }
 
-bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer,
-                             const std::string& file, std::vector<ObjectSpec>& out,
-                             std::string& error, int depth) {
-  const auto& g = j["grid"];
-  const std::string p = pointer + "/grid";
-  if (j.size() != 1 || !g.is_object()) {
-    error = Where(file, p) + ": a grid is {\"grid\": {origin, step, rows, cells}}";
-    return false;
-  }
+// {"grid": {"origin", "step", "rows", "cells"}}: rows run forward along z from the origin,
+// columns along x; each character of a row is a cell (a prefab name or an object).
+bool SceneLoader::ExpandGrid(const ContentReader& object, std::vector<ObjectSpec>& out, int depth) {
+  const ContentReader grid = object.Member("grid");
+  if (object.json().size() != 1 || !grid.json().is_object())
+    return grid.Problem("a grid is {\"grid\": {origin, step, rows, cells}}");
   glm::vec3 origin{0.0f}, step{1.0f, 0.0f, 1.0f};
-  if (g.contains("origin") && !ReadVec3(g["origin"], origin)) {
-    error = Where(file, p + "/origin") + ": expected [x, y, z]";
+  const ContentReader rows = grid.Member("rows");
+  const ContentReader cells = grid.Member("cells");
+  if (!grid.Vec3("origin", origin) || !grid.Vec3("step", step) ||
+      !rows.ExpectArray("expected a list of texts, one per row") ||
+      !cells.ExpectObject("expected {\"X\": \"PrefabName\" or {object}}"))
     return false;
-  }
-  if (g.contains("step") && !ReadVec3(g["step"], step)) {
-    error = Where(file, p + "/step") + ": expected [x, y, z]";
-    return false;
-  }
-  if (!g.contains("rows") || !g["rows"].is_array()) {
-    error = Where(file, p + "/rows") + ": expected a list of texts, one per row";
-    return false;
-  }
-  if (!g.contains("cells") || !g["cells"].is_object()) {
-    error = Where(file, p + "/cells") + ": expected {\"X\": \"PrefabName\" or {object}}";
-    return false;
-  }
-  const auto& cells = g["cells"];
-  const auto& rows = g["rows"];
-  // Rows run forward along z from the origin; columns run along x.
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (!rows[r].is_string()) {
-      error = Where(file, p + "/rows/" + std::to_string(r)) + ": expected a text";
-      return false;
-    }
-    const auto row = rows[r].get<std::string>();
+  return rows.ForEachItem([&](size_t r, const ContentReader& rowText) {
+    std::string row;
+    if (!rowText.Text(row)) return;
     for (size_t c = 0; c < row.size(); ++c) {
-      const std::string key(1, row[c]);
       if (row[c] == '.' || row[c] == ' ') continue;
-      if (!cells.contains(key)) {
-        error = Where(file, p + "/rows/" + std::to_string(r)) + ": no cell " + Quoted(key) +
-                " in cells";
-        return false;
+      const std::string key(1, row[c]);
+      const ContentReader cell = cells.Member(key);
+      if (!cell.present()) {
+        rowText.Problem("no cell " + Quoted(key) + " in cells");
+        return;
       }
-      nlohmann::json cell = cells[key];
-      if (cell.is_string()) cell = {{"prefab", cell.get<std::string>()}};
+      const nlohmann::json spelled =
+          cell.json().is_string() ? nlohmann::json{{"prefab", cell.json()}} : nlohmann::json();
       ObjectSpec desc;
-      if (!ParseObject(cell, p + "/cells/" + EscapePointer(key), file, desc, error, depth + 1))
-        return false;
+      if (!ParseObject(spelled.is_null() ? cell : cell.Standing(spelled), desc, depth + 1)) return;
       desc.position +=
           origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
                              step.z * static_cast<float>(r));
@@ -553,8 +341,7 @@ bool SceneLoader::ExpandGrid(const nlohmann::json& j, const std::string& pointer
         desc.id += "@" + std::to_string(r) + "," + std::to_string(c);
       out.push_back(std::move(desc));
     }
-  }
-  return true;
+  });
 }
 
 }  // namespace engine

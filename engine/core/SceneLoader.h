@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/SceneData.h"
 
 namespace engine {
@@ -33,20 +34,13 @@ class SceneLoader {
  private:
   std::shared_ptr<SceneData> Parse(const std::string& sceneName, const nlohmann::json& root,
                                    const std::string& file, std::string& error);
-  bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
-  bool ParseObjectList(const nlohmann::json& list, const std::string& pointer,
-                       const std::string& file, std::vector<ObjectSpec>& out, std::string& error,
-                       int depth);
-  bool ParseObject(const nlohmann::json& j, const std::string& pointer, const std::string& file,
-                   ObjectSpec& out, std::string& error, int depth);
-  bool ParseComponent(const nlohmann::json& j, const std::string& pointer, const std::string& file,
-                      ComponentSpec& out, std::string& error);
-  bool ExpandPrefab(const nlohmann::json& j, const std::string& pointer, const std::string& file,
-                    ObjectSpec& out, std::string& error, int depth);
-  bool ExpandGrid(const nlohmann::json& j, const std::string& pointer, const std::string& file,
-                  std::vector<ObjectSpec>& out, std::string& error, int depth);
-  bool ApplyPlacement(const nlohmann::json& j, const std::string& pointer, const std::string& file,
-                      ObjectSpec& out, std::string& error);
+  bool ParseObjectList(const ContentReader& list, std::vector<ObjectSpec>& out, int depth);
+  bool ParseObject(const ContentReader& object, ObjectSpec& out, int depth);
+  bool ExpandPlacements(const ContentReader& object, std::vector<ObjectSpec>& out, int depth);
+  bool ExpandPrefab(const ContentReader& object, ObjectSpec& out, int depth);
+  bool ExpandGrid(const ContentReader& object, std::vector<ObjectSpec>& out, int depth);
+  /// The prefab file's document, read once per loader; null when it cannot be read.
+  const nlohmann::json* PrefabBody(const ContentReader& reference, const std::string& prefab);
 
   std::filesystem::path prefabDir_;
   std::map<std::string, nlohmann::json> prefabCache_;

@@ -2,49 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/ContentReader.h"
+#include "engine/core/OutsideText.h"
+
 namespace engine {
 namespace {
 
-class Reader {
- public:
-  explicit Reader(std::vector<std::string>& problems) : problems_(problems) {}
+// Places inside "settings", which the caller names: "fog/end".
+std::string SettingPlace(const std::string&, const std::string& pointer) {
+  return OutsideText::Escape(pointer.empty() ? pointer : pointer.substr(1), 400);
+}
 
-  void Colour(const nlohmann::json& j, const char* key, const std::string& where, glm::vec3& out) {
-    if (!j.contains(key)) return;
-    const auto& v = j[key];
-    if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
-        std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); })) {
-      for (int i = 0; i < 3; ++i)
-        out[i] = std::clamp(v[static_cast<size_t>(i)].get<float>(), 0.0f, 1.0f);
-      return;
-    }
-    problems_.push_back(where + key + ": expected a colour of 3 or 4 numbers 0..1");
-  }
-
-  void Number(const nlohmann::json& j, const char* key, const std::string& where, float& out) {
-    if (!j.contains(key)) return;
-    if (j[key].is_number()) {
-      out = j[key].get<float>();
-      return;
-    }
-    problems_.push_back(where + key + ": expected a number");
-  }
-
-  bool Object(const nlohmann::json& j, const char* key, std::initializer_list<const char*> known) {
-    const auto& v = j[key];
-    if (!v.is_object()) {
-      problems_.push_back(std::string(key) + ": expected an object");
-      return false;
-    }
-    for (const auto& [name, value] : v.items())
-      if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
-        problems_.push_back(std::string(key) + "/" + name + ": not a " + key + " setting");
-    return true;
-  }
-
- private:
-  std::vector<std::string>& problems_;
-};
+/// A group of settings such as "fog": an object whose other members are reported.
+bool Group(const ContentReader& group, const std::string& name,
+           std::initializer_list<std::string_view> keys) {
+  if (!group.present() || !group.ExpectObject()) return false;
+  group.AllowedKeys(keys, "not a " + name + " setting");
+  return true;
+}
 
 }  // namespace
 
@@ -52,37 +27,37 @@ RenderSettings RenderSettings::FromJson(const nlohmann::json& j,
                                         std::vector<std::string>& problems) {
   RenderSettings s;
   if (!j.is_object()) return s;
-  Reader read(problems);
-  read.Colour(j, "ambient", "", s.ambient);
-  read.Colour(j, "clearColor", "", s.clearColor);
-  if (j.contains("sky") && read.Object(j, "sky", {"top", "bottom"})) {
+  const ContentReader read(j, {}, {.allProblems = true, .place = SettingPlace});
+  read.Colour("ambient", s.ambient);
+  read.Colour("clearColor", s.clearColor);
+  if (const ContentReader sky = read.Member("sky"); Group(sky, "sky", {"top", "bottom"})) {
     s.hasSky = true;
-    read.Colour(j["sky"], "top", "sky/", s.skyTop);
+    sky.Colour("top", s.skyTop);
     s.skyBottom = s.skyTop;
-    read.Colour(j["sky"], "bottom", "sky/", s.skyBottom);
+    sky.Colour("bottom", s.skyBottom);
   }
-  if (j.contains("fog") && read.Object(j, "fog", {"color", "start", "end"})) {
+  if (const ContentReader fog = read.Member("fog"); Group(fog, "fog", {"color", "start", "end"})) {
     s.fog = true;
     s.fogColor = s.hasSky ? s.skyBottom : s.clearColor;
-    read.Colour(j["fog"], "color", "fog/", s.fogColor);
-    read.Number(j["fog"], "start", "fog/", s.fogStart);
-    read.Number(j["fog"], "end", "fog/", s.fogEnd);
+    fog.Colour("color", s.fogColor);
+    fog.Number("start", s.fogStart);
+    fog.Number("end", s.fogEnd);
     if (s.fogStart < 0.0f) s.fogStart = 0.0f;
     if (s.fogEnd <= s.fogStart) {
-      problems.push_back("fog: end must be beyond start");
+      fog.Problem("end must be beyond start");
       s.fogEnd = s.fogStart + 1.0f;
     }
   }
-  if (j.contains("shadows")) {
-    if (j["shadows"].is_boolean()) {
-      s.shadows = j["shadows"].get<bool>();
-    } else if (read.Object(j, "shadows", {"distance", "strength"})) {
-      read.Number(j["shadows"], "distance", "shadows/", s.shadowDistance);
-      read.Number(j["shadows"], "strength", "shadows/", s.shadowStrength);
-      s.shadowDistance = std::max(s.shadowDistance, 1.0f);
-      s.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
-    }
+  const ContentReader shadows = read.Member("shadows");
+  if (shadows.json().is_boolean()) {
+    shadows.Bool(s.shadows);
+  } else if (Group(shadows, "shadows", {"distance", "strength"})) {
+    shadows.Number("distance", s.shadowDistance);
+    shadows.Number("strength", s.shadowStrength);
+    s.shadowDistance = std::max(s.shadowDistance, 1.0f);
+    s.shadowStrength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
   }
+  problems.insert(problems.end(), read.problems().begin(), read.problems().end());
   return s;
 }
 

@@ -131,7 +131,28 @@ TEST(SynthesizerTest, BadDescriptionsSayWhereAndWhat) {
   auto tooLong = Beep("C4");
   tooLong["tracks"][0]["repeat"] = 9999;
   tooLong["tracks"][0]["step"] = 64;
+  // Shifts this far would overflow the note numbers: refused, never summed.
+  auto hugeTranspose = Beep("C4");
+  hugeTranspose["transpose"] = 1e300;
+  auto hugeTrackTranspose = Beep("C4");
+  hugeTrackTranspose["tracks"][0]["transpose"] = -1e12;
+  auto hugeShift = Beep("C4");
+  hugeShift["patterns"] = {{"verse", "C4"}};
+  hugeShift["tracks"][0].erase("notes");
+  hugeShift["tracks"][0]["sequence"] = {"verse+2", "verse+2147483647"};
+  auto instrumentKey = Beep("C4");
+  instrumentKey["instruments"]["beep"]["colour"] = 1;
+  auto badDuty = Beep("C4");
+  badDuty["instruments"]["beep"]["duty"] = 2;
+  auto badTail = Beep("C4");
+  badTail["tail"] = -1;
   const Case cases[] = {
+      {hugeTranspose, "at /transpose: expected semitones"},
+      {hugeTrackTranspose, "at /tracks/0/transpose: expected semitones"},
+      {hugeShift, "at /tracks/0/sequence/1: no pattern \"verse+2147483647\""},
+      {instrumentKey, "at /instruments/beep/colour: unknown key \"colour\""},
+      {badDuty, "at /instruments/beep/duty: expected a number from 0.01 to 0.99"},
+      {badTail, "at /tail: expected seconds"},
       {nlohmann::json::array(), "expected a description"},
       {unknownInstrument, "at /tracks/0/instrument: no instrument \"tuba\""},
       {badNote, "at /tracks/0/notes: step 2 \"H4\" is not a note"},
