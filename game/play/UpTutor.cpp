@@ -1,6 +1,7 @@
 #include "game/play/UpTutor.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "game/play/GameController.h"
 #include "game/play/SavedKeys.h"
 #include "game/runner/MobileInput.h"

@@ -212,8 +212,8 @@ TEST_P(GlRenderTest, NothingIsDrawnUnderAnOverlayThatCoversTheScreen) {
   rendertest::Build(runtime, kLookDown);
   std::vector<int> calls;
   RecordingOverlay cover(5, {0, 1, 0}, calls), below(1, {0, 0, 1}, calls);
-  runtime.AddOverlay(&cover);
-  runtime.AddOverlay(&below);
+  OverlayList::Of(runtime).Add(&cover);
+  OverlayList::Of(runtime).Add(&below);
   runtime.Frame(kDt);
   EXPECT_FALSE(renderer().lastFrame().sceneHidden);
   const int drawCalls = renderer().lastFrame().drawCalls;
@@ -232,8 +232,8 @@ TEST_P(GlRenderTest, NothingIsDrawnUnderAnOverlayThatCoversTheScreen) {
   EXPECT_FALSE(renderer().lastFrame().sceneHidden);
   EXPECT_EQ(renderer().lastFrame().drawCalls, drawCalls);
   EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 0, 0));
-  runtime.RemoveOverlay(&cover);
-  runtime.RemoveOverlay(&below);
+  OverlayList::Of(runtime).Remove(&cover);
+  OverlayList::Of(runtime).Remove(&below);
 }
 
 /// A checker board, unlit, filling the view of a camera looking along +z.
