@@ -16,7 +16,9 @@ ConsoleLog::ConsoleLog(bool echoGameLines, const std::filesystem::path& logFile)
     engine::Log::EngineWarning("cannot write the log file " + logFile.string());
 }
 
-ConsoleLog::~ConsoleLog() { engine::Log::RemoveSink(this); }
+ConsoleLog::~ConsoleLog() {
+  engine::Log::RemoveSink(this);
+}
 
 void ConsoleLog::Write(const engine::LogEntry& entry) {
   const std::string text = engine::Log::Decorated(entry);
@@ -25,7 +27,8 @@ void ConsoleLog::Write(const engine::LogEntry& entry) {
   } else {
     std::cerr << "kestrel: " << text << '\n';
   }
-  if (file_) file_ << (entry.channel == engine::LogChannel::Engine ? "[engine] " : "") << text << '\n';
+  if (file_)
+    file_ << (entry.channel == engine::LogChannel::Engine ? "[engine] " : "") << text << '\n';
 }
 
 }  // namespace app

@@ -41,7 +41,7 @@ class FieldPath {
 
   std::string text_;
   std::string object_;
-  std::vector<std::string> members_;  // after the object: "transform","position" / "Type","field"
+  std::vector<std::string> members_;   // after the object: "transform","position" / "Type","field"
   std::vector<std::string> elements_;  // trailing element picks
 };
 

@@ -177,9 +177,9 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
 
 bool ScriptRunner::LoadText(const std::string& text, const std::string& name, std::string& error) {
   static const std::vector<std::string> kCommands = {
-      "wait",  "until", "press", "hold", "release", "swipe",     "tap",
-      "click", "focus", "ad",    "ads",  "clock",   "scene",     "expect",
-      "set",   "call",  "pref",  "dump", "quit",    "timescale", "screenshot", "autopilot"};
+      "wait",  "until", "press", "hold",      "release",    "swipe",    "tap", "click",
+      "focus", "ad",    "ads",   "clock",     "scene",      "expect",   "set", "call",
+      "pref",  "dump",  "quit",  "timescale", "screenshot", "autopilot"};
   name_ = name;
   lines_.clear();
   std::istringstream in(text);

@@ -42,8 +42,8 @@ std::string TrackRunResult::KeyValueLine() const {
       "%s length=%d frames=%d character=%d objects=%zu build_ms=%.4f "
       "first_frame_ms=%.4f us_per_frame=%.5f max_rss_kb=%ld pickups=%d "
       "obstacle_hits=%d jumps=%d final_z=%.4f",
-      kLinePrefix, setup.length, setup.frames, setup.character ? 1 : 0, objects, buildMs, firstFrameMs,
-      usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ));
+      kLinePrefix, setup.length, setup.frames, setup.character ? 1 : 0, objects, buildMs,
+      firstFrameMs, usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ));
 }
 
 std::optional<TrackRunResult> TrackRunResult::FromKeyValueLine(const std::string& line) {

@@ -12,7 +12,7 @@ namespace {
 
 std::string Label(const TrackSetup& setup) {
   return setup.character ? "track L=" + std::to_string(setup.length)
-                        : "track baseline (L=0, no character)";
+                         : "track baseline (L=0, no character)";
 }
 
 SampleStats Stat(const std::vector<TrackRunResult>& runs, double (*pick)(const TrackRunResult&)) {

@@ -22,7 +22,9 @@ class ArgumentResolver : public RefResolver {
   const ObjectRef& object_;
 };
 
-bool IsReference(const nlohmann::json& j) { return j.is_object() && j.contains("ref"); }
+bool IsReference(const nlohmann::json& j) {
+  return j.is_object() && j.contains("ref");
+}
 
 }  // namespace
 
@@ -81,8 +83,8 @@ nlohmann::json FieldCodec<CallbackList>::Write(const CallbackList& list) {
                         {"component", e.component},
                         {"method", e.method}};
     if (e.hasArgument)
-      j["argument"] = IsReference(e.argument) ? WriteObjectReference(e.argumentObject.get())
-                                              : e.argument;
+      j["argument"] =
+          IsReference(e.argument) ? WriteObjectReference(e.argumentObject.get()) : e.argument;
     a.push_back(std::move(j));
   }
   return a;

@@ -16,16 +16,28 @@ void Log::Write(LogChannel channel, LogLevel level, std::string_view text) {
   for (LogSink* sink : sinks) sink->Write(entry);
 }
 
-void Log::Message(std::string_view text) { Write(LogChannel::Game, LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogChannel::Game, LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogChannel::Game, LogLevel::Error, text); }
-void Log::EngineInfo(std::string_view text) { Write(LogChannel::Engine, LogLevel::Info, text); }
+void Log::Message(std::string_view text) {
+  Write(LogChannel::Game, LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogChannel::Game, LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogChannel::Game, LogLevel::Error, text);
+}
+void Log::EngineInfo(std::string_view text) {
+  Write(LogChannel::Engine, LogLevel::Info, text);
+}
 void Log::EngineWarning(std::string_view text) {
   Write(LogChannel::Engine, LogLevel::Warning, text);
 }
-void Log::EngineError(std::string_view text) { Write(LogChannel::Engine, LogLevel::Error, text); }
+void Log::EngineError(std::string_view text) {
+  Write(LogChannel::Engine, LogLevel::Error, text);
+}
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+  Sinks().push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
   auto& sinks = Sinks();
