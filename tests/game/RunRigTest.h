@@ -42,3 +42,9 @@ class RigTest : public GameTest {
 };
 
 }  // namespace game::test
+
+// The names tests written before the harnesses were one use.
+namespace game::leveltest {
+using test::kDt;
+using test::RigTest;
+}  // namespace game::leveltest
