@@ -10,7 +10,15 @@ FUZZ_TARGETS := scene_loader preferences script dates
 FUZZ_CXX ?= clang++-16
 FUZZ_CC ?= clang-16
 
-.PHONY: play demo test bench deps build-release build-dev build-fuzz fuzz format clean
+# The formatter and the linter are the versions tools/install-deps.sh installs, so every
+# machine formats and checks alike.
+CLANG_FORMAT ?= clang-format-14
+CLANG_TIDY ?= clang-tidy-16
+RUN_CLANG_TIDY ?= run-clang-tidy-16
+FORMATTED_FILES = git ls-files '*.h' '*.cpp'
+
+.PHONY: play demo test bench deps build-release build-dev build-fuzz fuzz format check-format \
+	tidy tsan clean
 
 play: build-release
 	./build/release/bin/kestrel $(ARGS)
@@ -49,8 +57,25 @@ build-fuzz: deps
 	  -DKESTREL_FUZZ=ON -DKESTREL_BUILD_TESTS=OFF >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
-format:
-	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+format: deps
+	$(FORMATTED_FILES) | xargs $(CLANG_FORMAT) -i
+
+# Fails, naming each place, when a file is not formatted as `make format` would leave it.
+check-format: deps
+	$(FORMATTED_FILES) | xargs $(CLANG_FORMAT) --dry-run --Werror
+
+# The checks of .clang-tidy over engine/, game/ and app/, on the dev build's compile commands.
+tidy: deps
+	cmake --preset dev >/dev/null
+	$(RUN_CLANG_TIDY) -clang-tidy-binary $(CLANG_TIDY) -p build/dev -quiet -j $(JOBS) \
+	  '^$(CURDIR)/(engine|game|app)/'
+
+# The tests that touch other threads (the song renderer, background scene loads, the HTTP
+# service) under the thread sanitizer; only their test programs are built.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 clean:
 	rm -rf build

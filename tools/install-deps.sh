@@ -5,7 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake make pkg-config git
-  clang-format clang-tidy
+  # make format / check-format use clang-format 14 (every machine formats alike); make tidy
+  # uses clang-tidy 16, which reads all of the engine's C++20.
+  clang-format-14 clang-tidy-16
   # The fuzz build (make fuzz): clang 16 and its libFuzzer; clang 14 cannot compile the engine.
   clang-16 libclang-rt-16-dev
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev

@@ -13,7 +13,8 @@ class TrackRun {
   static constexpr float kStep = 1.0f / 60.0f;
 
   /// `started` is when the process began (the first frame's time counts from there).
-  static TrackRunResult Play(const TrackSetup& setup, std::chrono::steady_clock::time_point started);
+  static TrackRunResult Play(const TrackSetup& setup,
+                             std::chrono::steady_clock::time_point started);
 };
 
 }  // namespace kestrel::bench

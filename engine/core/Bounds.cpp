@@ -9,8 +9,7 @@ Bounds Bounds::Transformed(const glm::mat4& m) const {
   const glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1.0f));
   const glm::vec3 e = extents();
   glm::vec3 worldExtent(0.0f);
-  for (int axis = 0; axis < 3; ++axis)
-    worldExtent += glm::abs(glm::vec3(m[axis])) * e[axis];
+  for (int axis = 0; axis < 3; ++axis) worldExtent += glm::abs(glm::vec3(m[axis])) * e[axis];
   return {c - worldExtent, c + worldExtent};
 }
 

@@ -40,9 +40,9 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}                                       // NOLINT
+  Ref(std::nullptr_t) {}                                         // NOLINT
   Ref(const std::shared_ptr<T>& component) : ptr_(component) {}  // NOLINT
-  Ref(T* component) {                                          // NOLINT
+  Ref(T* component) {                                            // NOLINT
     if (component) ptr_ = std::static_pointer_cast<T>(component->shared_from_this());
   }
 

@@ -76,7 +76,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Resumes at the routine step of the next frame.
-inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0.0, nullptr}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {{RoutineWait::Kind::NextFrame, 0.0, nullptr}};
+}
 /// Resumes once `seconds` of game time have passed (held while the time scale is 0).
 inline detail::WaitAwaiter WaitSeconds(double seconds) {
   return {{RoutineWait::Kind::Seconds, seconds, nullptr}};

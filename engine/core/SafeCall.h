@@ -11,8 +11,7 @@ namespace engine {
 
 class Component;
 
-void ReportComponentFault(const Component& component, std::string_view step,
-                          std::string_view what);
+void ReportComponentFault(const Component& component, std::string_view step, std::string_view what);
 
 template <typename F>
 bool SafeCall(const Component& component, std::string_view step, F&& f) {

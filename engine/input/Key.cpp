@@ -17,22 +17,38 @@ std::string Lower(std::string_view s) {
 std::string KeyName(Key key) {
   const int k = static_cast<int>(key);
   switch (key) {
-    case Key::None: return "None";
-    case Key::Left: return "Left";
-    case Key::Right: return "Right";
-    case Key::Up: return "Up";
-    case Key::Down: return "Down";
-    case Key::Space: return "Space";
-    case Key::Return: return "Return";
-    case Key::Escape: return "Escape";
-    case Key::Backspace: return "Backspace";
-    case Key::Tab: return "Tab";
-    case Key::LeftShift: return "LeftShift";
-    case Key::RightShift: return "RightShift";
-    case Key::LeftControl: return "LeftControl";
-    case Key::RightControl: return "RightControl";
-    case Key::Count: return "None";
-    default: break;
+    case Key::None:
+      return "None";
+    case Key::Left:
+      return "Left";
+    case Key::Right:
+      return "Right";
+    case Key::Up:
+      return "Up";
+    case Key::Down:
+      return "Down";
+    case Key::Space:
+      return "Space";
+    case Key::Return:
+      return "Return";
+    case Key::Escape:
+      return "Escape";
+    case Key::Backspace:
+      return "Backspace";
+    case Key::Tab:
+      return "Tab";
+    case Key::LeftShift:
+      return "LeftShift";
+    case Key::RightShift:
+      return "RightShift";
+    case Key::LeftControl:
+      return "LeftControl";
+    case Key::RightControl:
+      return "RightControl";
+    case Key::Count:
+      return "None";
+    default:
+      break;
   }
   if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
     return std::string(1, static_cast<char>('A' + (k - static_cast<int>(Key::A))));

@@ -13,10 +13,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/FolderLock.h"
 #include "engine/prefs/Preferences.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace app {
 namespace {
+
+using kestrel::test::TempFolder;
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -41,10 +43,10 @@ class GameExitTest : public ::testing::Test {
  protected:
   Options Headless(int signalAtFrame = -1, int signalNumber = SIGTERM) {
     const fs::path scene = folder_ / "Exit.json";
-    engine::TempFolder::Write(scene, R"({"objects": [{"name": "P", "components": [
+    TempFolder::Write(scene, R"({"objects": [{"name": "P", "components": [
         {"type": "ExitProbe", "signalAtFrame": )" +
-                                         std::to_string(signalAtFrame) + R"(, "signalNumber": )" +
-                                         std::to_string(signalNumber) + "}]}]}");
+                                 std::to_string(signalAtFrame) + R"(, "signalNumber": )" +
+                                 std::to_string(signalNumber) + "}]}]}");
     Options o;
     o.headless = true;
     o.quiet = true;
@@ -65,7 +67,7 @@ class GameExitTest : public ::testing::Test {
     prefs.Open(folder_ / "data" / "prefs.json");
     return prefs.GetInt("framesSeen", -1);
   }
-  engine::TempFolder folder_;
+  TempFolder folder_;
   std::string err_;
 };
 
@@ -89,13 +91,13 @@ TEST_F(GameExitTest, AStoreThatCannotBeWrittenAtExitIsReportedAndTheExitIsNotZer
 
 TEST_F(GameExitTest, ASecondCopyOnTheSameDataFolderIsRefusedAndTheFirstUntouched) {
   fs::create_directories(folder_ / "data");
-  engine::TempFolder::Write(folder_ / "data" / "kestrel.log", "the first copy's log\n");
+  TempFolder::Write(folder_ / "data" / "kestrel.log", "the first copy's log\n");
   engine::FolderLock first;
   std::string error;
   ASSERT_TRUE(first.Acquire(folder_ / "data", error)) << error;
   EXPECT_EQ(Run(Headless()), 2);
   EXPECT_THAT(err_, HasSubstr((folder_ / "data").string()));
-  EXPECT_EQ(engine::TempFolder::Read(folder_ / "data" / "kestrel.log"), "the first copy's log\n");
+  EXPECT_EQ(TempFolder::Read(folder_ / "data" / "kestrel.log"), "the first copy's log\n");
   EXPECT_FALSE(fs::exists(folder_ / "data" / "prefs.json"));
   first.Release();
   EXPECT_EQ(Run(Headless()), 0);

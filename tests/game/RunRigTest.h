@@ -8,13 +8,13 @@
 #include "game/play/PauseButtonMenu.h"
 #include "game/runner/HalfCheckpoint.h"
 #include "game/runner/PlayerController.h"
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
-namespace game::leveltest {
+namespace game::test {
 
-class RigTest : public LevelTest {
+class RigTest : public GameTest {
  protected:
-  RigTest() {
+  RigTest() : GameTest(KitConfig()) {
     HalfCheckpoint::respawnTime = 0.0f;
     engine::AdvertisingConfig ads;
     ads.fill = engine::AdFill::AlwaysReady;
@@ -30,15 +30,21 @@ class RigTest : public LevelTest {
   }
 
   // The rig's parts.
-  GameController& gc() { return Comp<GameController>("GameController"); }
-  PlayerController& runner() { return Comp<PlayerController>("herolevel1"); }
-  PauseButtonMenu& pause() { return Comp<PauseButtonMenu>("Canvas"); }
-  engine::AudioSource& song() { return Comp<engine::AudioSource>("SongPlayer"); }
-  float RunnerZ() { return Obj("herolevel1").transform().position().z; }
+  GameController& gc() { return Get<GameController>("GameController"); }
+  PlayerController& runner() { return Get<PlayerController>("herolevel1"); }
+  PauseButtonMenu& pause() { return Get<PauseButtonMenu>("Canvas"); }
+  engine::AudioSource& song() { return Get<engine::AudioSource>("SongPlayer"); }
+  float RunnerZ() { return Pos("herolevel1").z; }
   /// Runs the start countdown until the runner runs.
   void RunUntilStarted() {
     ASSERT_TRUE(StepUntil([&] { return runner().isRunning; }, 400));
   }
 };
 
+}  // namespace game::test
+
+// The names tests written before the harnesses were one use.
+namespace game::leveltest {
+using test::kDt;
+using test::RigTest;
 }  // namespace game::leveltest

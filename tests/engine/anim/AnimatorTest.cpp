@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
+#include <memory>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -20,18 +19,12 @@ constexpr float kFrame = 0.1f;
 // A content folder of its own: a figure with an arm, a state machine and its clips.
 class AnimatorTest : public ::testing::Test {
  protected:
-  static std::filesystem::path Dir() {
-    // Per process: test cases run as separate processes, side by side.
-    return std::filesystem::temp_directory_path() /
-           ("kestrel-animator-test-" + std::to_string(::getpid()));
-  }
+  static const std::filesystem::path& Dir() { return folder_->path(); }
   static void Write(const std::string& file, const std::string& text) {
-    const auto path = Dir() / "animations" / file;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    kestrel::test::TempFolder::Write(Dir() / "animations" / file, text);
   }
   static void SetUpTestSuite() {
-    std::filesystem::remove_all(Dir());
+    folder_ = std::make_unique<kestrel::test::TempFolder>("animator");
     Write("clips/Wave.json", R"({ "loop": true, "length": 1,
       "tracks": [ { "path": "Arm", "property": "localEulerAngles.z", "interpolation": "linear",
                     "keys": [[0, 0], [0.5, 90], [1, 0]] } ] })");
@@ -78,7 +71,7 @@ class AnimatorTest : public ::testing::Test {
     Write("Broken.json", R"({ "default": "a", "states": { "a": {} },
       "transitions": [ { "from": "a", "to": "b", "conditions": [] } ] })");
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(Dir()); }
+  static void TearDownTestSuite() { folder_.reset(); }
 
   AnimatorTest() : runtime(Config()) {
     figure = &runtime.CreateObject("Figure");
@@ -101,6 +94,7 @@ class AnimatorTest : public ::testing::Test {
   Object* arm = nullptr;
   Object* hand = nullptr;
   Animator* animator = nullptr;
+  static inline std::unique_ptr<kestrel::test::TempFolder> folder_;
 };
 
 TEST_F(AnimatorTest, StartsInTheDefaultStateWithDefaultParameters) {

@@ -6,25 +6,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "engine/audio/SynthStream.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/LogCapture.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/EngineContent.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::audiotest {
 namespace {
 
 using AudioSystemTest = AudioFixture;
-
-std::filesystem::path TempFile(const std::string& name) {
-  return std::filesystem::temp_directory_path() /
-         ("kestrel-audio-" + std::to_string(::getpid()) + "-" + name);
-}
+using kestrel::test::TempFolder;
 
 TEST_F(AudioSystemTest, MixesTheFramesThatRealTimeCovers) {
   struct Case {
@@ -36,7 +31,7 @@ TEST_F(AudioSystemTest, MixesTheFramesThatRealTimeCovers) {
   for (const Case& c : {Case{0.01f, 10, 4410}, Case{1.0f / 3.0f, 3, 44100}, Case{1.0f, 3, 44100},
                         Case{0.0f, 5, 0}}) {
     SCOPED_TRACE(c.dt);
-    Runtime fresh;
+    Runtime fresh{kestrel::test::EngineContentConfig()};
     auto& audio = fresh.GetSystem<AudioSystem>();
     for (int i = 0; i < c.frames; ++i) fresh.Frame(c.dt);
     EXPECT_NEAR(static_cast<double>(audio.framesMixed()), static_cast<double>(c.expected), 1.0);
@@ -80,7 +75,8 @@ TEST_F(AudioSystemTest, NoDeviceWarnsOnceAndKeepsThePace) {
 }
 
 TEST_F(AudioSystemTest, CaptureWritesTheMixToAWavFile) {
-  const auto path = TempFile("capture.wav");
+  TempFolder folder("audio");
+  const auto path = folder / "capture.wav";
   source->SetClip(ConstantClip("tune", 5.0f, 0.5f));
   source->Play();
   ASSERT_TRUE(audio().StartCapture(path));
@@ -94,7 +90,6 @@ TEST_F(AudioSystemTest, CaptureWritesTheMixToAWavFile) {
   EXPECT_EQ(written->samples(), 44100);
   EXPECT_NEAR(written->Value(1000, 0), 0.5f, 1e-4);
   EXPECT_NEAR(written->Value(1000, 1), 0.5f, 1e-4);
-  std::filesystem::remove(path);
 }
 
 TEST_F(AudioSystemTest, SongsAreMadeOnlyWhileSomeoneListens) {
@@ -159,7 +154,8 @@ TEST_F(AudioSystemTest, AMixGroupsLevelScalesOnlyItsOwnSources) {
 }
 
 TEST(WavFileTest, WrittenFilesReadBack) {
-  const auto path = TempFile("roundtrip.wav");
+  TempFolder folder("audio");
+  const auto path = folder / "roundtrip.wav";
   {
     WavWriter writer;
     std::string error;
@@ -176,7 +172,6 @@ TEST(WavFileTest, WrittenFilesReadBack) {
   EXPECT_NEAR(clip->Value(1, 0), 0.5f, 1e-4);
   EXPECT_NEAR(clip->Value(1, 1), -0.5f, 1e-4);
   EXPECT_NEAR(clip->Value(2, 0), 1.0f, 1e-4);  // clipped when written
-  std::filesystem::remove(path);
 }
 
 TEST(WavFileTest, DamagedFilesAreRefusedWithAReason) {
@@ -203,7 +198,8 @@ TEST(WavFileTest, DamagedFilesAreRefusedWithAReason) {
 }
 
 TEST(WavFileTest, ContentWavIsPreferredOverADescription) {
-  const auto dir = TempFile("content");
+  TempFolder content("audio");
+  const auto& dir = content.path();
   std::filesystem::create_directories(dir / "audio");
   {
     WavWriter writer;
@@ -217,7 +213,6 @@ TEST(WavFileTest, ContentWavIsPreferredOverADescription) {
   Runtime runtime(config);
   auto clip = AudioClip::Load(runtime, "hit");
   EXPECT_EQ(clip->samples(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

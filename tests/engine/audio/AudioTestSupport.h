@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine::audiotest {
 
@@ -45,7 +46,7 @@ class AudioFixture : public ::testing::Test {
     return left;
   }
 
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Object* object = nullptr;
   AudioSource* source = nullptr;
 };

@@ -4,16 +4,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "engine/audio/NoteName.h"
 #include "engine/core/LogCapture.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::audiotest {
 namespace {
+
+using kestrel::test::TempFolder;
 
 nlohmann::json Beep(const std::string& notes, double tempo = 120.0) {
   return {{"tempo", tempo},
@@ -169,18 +169,21 @@ TEST(SynthesizerTest, BadDescriptionsSayWhereAndWhat) {
 }
 
 TEST(SynthesizerTest, ALoadedSongKnowsItsLengthAtOnceAndRendersTheSameSamples) {
-  Runtime runtime;
+  RuntimeConfig config;
+  config.contentDir = std::filesystem::path(KESTREL_TESTS_DIR) / "fixtures" / "audio" / "content";
+  Runtime runtime(config);
   LogCapture log;
-  auto song = AudioClip::Load(runtime, "Song1");
+  auto song = AudioClip::Load(runtime, "Tune");
   // Read before any sample is touched: these come from the description alone.
   const int64_t frames = song->samples();
   const float length = song->length();
   const int channels = song->channels();
   const int rate = song->sampleRate();
 
-  std::ifstream in(runtime.GetSystem<AudioSystem>().library().audioDir() / "Song1.json");
+  const auto text =
+      TempFolder::Read(runtime.GetSystem<AudioSystem>().library().audioDir() / "Tune.json");
   std::string error;
-  auto direct = Synthesizer::Render(nlohmann::json::parse(in), "Song1", error);
+  auto direct = Synthesizer::Render(nlohmann::json::parse(text), "Tune", error);
   ASSERT_TRUE(direct) << error;
   EXPECT_EQ(frames, direct->samples());
   EXPECT_FLOAT_EQ(length, direct->length());
@@ -207,13 +210,10 @@ TEST(SynthesizerTest, RenderLaterChecksAtOnceAndMayBeDroppedWhileRendering) {
 }
 
 TEST(SynthesizerTest, DamagedContentFileGivesSilenceAndNamesTheFile) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("kestrel-synth-damaged-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "audio");
-  {
-    std::ofstream(dir / "audio" / "broken.json") << "{ \"tempo\": ";
-    std::ofstream(dir / "audio" / "wrong.json") << R"({ "tempo": 120, "tracks": [] })";
-  }
+  TempFolder content("synth");
+  const auto& dir = content.path();
+  TempFolder::Write(dir / "audio" / "broken.json", "{ \"tempo\": ");
+  TempFolder::Write(dir / "audio" / "wrong.json", R"({ "tempo": 120, "tracks": [] })");
   RuntimeConfig config;
   config.contentDir = dir;
   Runtime runtime(config);
@@ -222,44 +222,6 @@ TEST(SynthesizerTest, DamagedContentFileGivesSilenceAndNamesTheFile) {
   EXPECT_TRUE(log.Contains("broken.json: not valid JSON"));
   EXPECT_TRUE(AudioClip::Load(runtime, "wrong")->empty());
   EXPECT_TRUE(log.Contains("wrong.json at /instruments"));
-  std::filesystem::remove_all(dir);
-}
-
-TEST(SynthesizerTest, TheGamesSoundsAreThere) {
-  Runtime runtime;
-  LogCapture log;
-  for (const char* name : {"hit", "splash", "click"}) {
-    SCOPED_TRACE(name);
-    auto clip = AudioClip::Load(runtime, name);
-    EXPECT_GT(clip->length(), 0.02f);
-    EXPECT_LT(clip->length(), 1.0f);
-    EXPECT_GT(Peak(*clip), 0.3f);
-    EXPECT_LE(Peak(*clip), 1.0f);
-  }
-  EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
-}
-
-TEST(SynthesizerTest, EveryLevelHasASongOfItsOwn) {
-  Runtime runtime;
-  LogCapture log;
-  std::vector<std::vector<float>> songs;
-  for (int level = 1; level <= 9; ++level) {
-    const std::string name = "Song" + std::to_string(level);
-    SCOPED_TRACE(name);
-    auto song = AudioClip::Load(runtime, name);
-    EXPECT_EQ(song->name(), name);
-    EXPECT_GE(song->length(), 40.0f);
-    EXPECT_LE(song->length(), 62.0f);
-    EXPECT_EQ(song->channels(), 2);
-    auto samples = song->ReadAll();
-    EXPECT_GT(Peak(samples), 0.5f);
-    EXPECT_LE(Peak(samples), 1.0f);
-    // Loaded once: asking again gives the same clip.
-    EXPECT_EQ(AudioClip::Load(runtime, name), song);
-    for (const auto& earlier : songs) EXPECT_NE(earlier, samples);
-    songs.push_back(std::move(samples));
-  }
-  EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
 }
 
 }  // namespace

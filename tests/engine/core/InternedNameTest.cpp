@@ -6,6 +6,7 @@
 
 #include "engine/core/InternedName.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ TEST(InternedNameTest, EqualTextsShareOneStringAndCompareAsText) {
 }
 
 TEST(InternedNameTest, ObjectsKeepTheirTagsAndLayersApart) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Object& coin = runtime.CreateObject("Coin");
   Object& rock = runtime.CreateObject("Rock");
   EXPECT_EQ(coin.layer(), "Default");

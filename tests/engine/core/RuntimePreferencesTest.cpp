@@ -4,10 +4,12 @@
 
 #include "engine/prefs/Preferences.h"
 #include "tests/engine/core/CoreTestSupport.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::coretest {
 namespace {
+
+using kestrel::test::TempFolder;
 
 class RuntimePreferencesTest : public CoreTest {
  protected:

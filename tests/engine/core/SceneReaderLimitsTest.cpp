@@ -5,10 +5,12 @@
 #include "engine/core/LoadOperation.h"
 #include "engine/core/Routine.h"
 #include "tests/engine/core/CoreTestSupport.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using kestrel::test::TempFolder;
 
 using coretest::ContentDir;
 using ::testing::HasSubstr;

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ TEST(TransformTurnTest, MatchesTheFullProductForEveryMixOfZeroAxes) {
 }
 
 TEST(TransformTurnTest, RotateTurnsAboutTheObjectsOwnAxes) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Object& o = runtime.CreateObject("Spinner");
   for (int i = 0; i < 4; ++i) o.transform().Rotate(glm::vec3(0, 22.5f, 0));
   const glm::vec3 f = o.transform().forward();
@@ -36,7 +37,7 @@ TEST(TransformTurnTest, RotateTurnsAboutTheObjectsOwnAxes) {
 }
 
 TEST(TransformTurnTest, ManySmallTurnsStayUnitAndAddUp) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Object& o = runtime.CreateObject("Spinner");
   constexpr int kTurns = 100000;
   for (int i = 0; i < kTurns; ++i) o.transform().Rotate(glm::vec3(0, 1.5f, 0));  // 150000 deg
@@ -46,7 +47,7 @@ TEST(TransformTurnTest, ManySmallTurnsStayUnitAndAddUp) {
 }
 
 TEST(TransformTurnTest, RotationsAreStoredAtUnitLength) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Object& o = runtime.CreateObject("Turned");
   const glm::quat cases[] = {{2.0f, 0.0f, 0.0f, 0.0f},  // long
                              {0.0f, 0.0f, 0.0f, 0.0f},  // none at all: no turn
@@ -61,7 +62,7 @@ TEST(TransformTurnTest, RotationsAreStoredAtUnitLength) {
 }
 
 TEST(TransformTurnTest, TurnsOfDifferentSizesInTurnEachTakeTheirOwn) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Object& a = runtime.CreateObject("A");
   Object& b = runtime.CreateObject("B");
   const glm::vec3 steps[] = {{0, 10, 0}, {0, 10, 0}, {0, 20, 0}, {0, 10, 0}, {5, 0, 0}, {0, 10, 0}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine {
 namespace {
@@ -54,7 +55,7 @@ class SdlInputSourceTest : public ::testing::Test {
     source.HandleEvent(e);
   }
 
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   SdlInputSource source;
   InputState state;
   std::vector<bool> focus;

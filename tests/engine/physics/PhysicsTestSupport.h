@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine::phystest {
 
@@ -135,7 +136,7 @@ class PhysicsTest : public ::testing::Test {
   }
 
   LogCapture log;
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
 };
 
 }  // namespace engine::phystest

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using kestrel::test::TempFolder;
 
 namespace fs = std::filesystem;
 

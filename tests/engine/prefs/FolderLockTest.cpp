@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using kestrel::test::TempFolder;
 
 TEST(FolderLockTest, ASecondHolderIsRefusedWithTheFolderNamedAndTheFirstKeepsIt) {
   TempFolder folder;

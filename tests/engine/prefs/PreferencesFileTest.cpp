@@ -8,10 +8,12 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/prefs/Preferences.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using kestrel::test::TempFolder;
 
 namespace fs = std::filesystem;
 

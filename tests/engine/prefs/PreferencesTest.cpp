@@ -10,10 +10,12 @@
 #include <random>
 
 #include "engine/core/LogCapture.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using kestrel::test::TempFolder;
 
 namespace fs = std::filesystem;
 

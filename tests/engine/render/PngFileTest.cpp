@@ -8,19 +8,19 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace engine {
 namespace {
 
-std::filesystem::path TempFile(const char* name) {
-  return std::filesystem::temp_directory_path() /
-         (std::string("kestrel-png-") + std::to_string(::getpid()) + "-" + name);
-}
+using kestrel::test::TempFolder;
 
 TEST(PngFileTest, WritesTheTopRowFirst) {
   TextureImage image(3, 2);
   image.Set(0, 0, {1, 0, 0, 1});  // bottom left: red
   image.Set(2, 1, {0, 0, 1, 1});  // top right: blue
-  const auto file = TempFile("rows.png");
+  TempFolder folder("png");
+  const auto file = folder / "rows.png";
   std::string error;
   ASSERT_TRUE(PngFile::Write(file, image, error)) << error;
   int w = 0, h = 0, channels = 0;
@@ -34,7 +34,6 @@ TEST(PngFileTest, WritesTheTopRowFirst) {
   EXPECT_EQ(pixels[(1 * 3 + 0) * 4 + 0], 255);
   EXPECT_EQ(pixels[(1 * 3 + 0) * 4 + 2], 0);
   stbi_image_free(pixels);
-  std::filesystem::remove(file);
 }
 
 TEST(PngFileTest, AnUnwritablePlaceIsAnError) {
@@ -42,7 +41,8 @@ TEST(PngFileTest, AnUnwritablePlaceIsAnError) {
   std::string error;
   EXPECT_FALSE(PngFile::Write("/nonexistent-folder/shot.png", image, error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
-  EXPECT_FALSE(PngFile::Write(TempFile("empty.png"), TextureImage(), error));
+  TempFolder folder("png");
+  EXPECT_FALSE(PngFile::Write(folder / "empty.png", TextureImage(), error));
 }
 
 }  // namespace

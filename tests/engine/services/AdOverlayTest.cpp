@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine {
 namespace {
@@ -47,7 +48,7 @@ class AdOverlayTest : public ::testing::Test {
     Find(name)->GetComponent<Button>()->Click();
   }
 
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Advertising& ads;
   std::vector<std::string> heard;
 };

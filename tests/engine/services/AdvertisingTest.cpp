@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ class AdvertisingTest : public ::testing::Test {
   }
 
   LogCapture log;
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Advertising& ads;
   std::vector<std::string> heard;
 };
@@ -155,7 +156,7 @@ TEST_F(AdvertisingTest, FillRateDecidesWhetherALoadBringsAnAdvertisement) {
 
   // A middling rate fills some loads, the same ones for the same seed.
   auto framesUntilReady = [&](uint32_t seed) {
-    Runtime other;
+    Runtime other{kestrel::test::EngineContentConfig()};
     Advertising& a = Advertising::Of(other);
     AdvertisingConfig config;
     config.fillRate = 0.3f;

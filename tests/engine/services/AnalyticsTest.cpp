@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesTestFolder.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/VirtualClock.h"
 #include "engine/services/AnalyticsTracker.h"
+#include "tests/support/EngineContent.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using kestrel::test::TempFolder;
 
 class NoRefs : public RefResolver {
  public:
@@ -25,18 +28,18 @@ class AnalyticsTest : public ::testing::Test {
     runtime.SetClock(std::make_unique<VirtualClock>(DateTime::FromCivil(2026, 12, 23, 15, 4, 5)));
   }
   RuntimeConfig Config() {
-    RuntimeConfig config;
+    RuntimeConfig config = kestrel::test::EngineContentConfig();
     config.dataDir = data.path();
     return config;
   }
   std::vector<nlohmann::json> FileLines() {
     std::vector<nlohmann::json> lines;
-    for (const auto& line : ServicesTestFolder::Lines(data / Analytics::kFileName))
+    for (const auto& line : TempFolder::Lines(data / Analytics::kFileName))
       lines.push_back(nlohmann::json::parse(line));
     return lines;
   }
 
-  ServicesTestFolder data;
+  TempFolder data;
   Runtime runtime;
 };
 
@@ -83,7 +86,7 @@ TEST_F(AnalyticsTest, BadEventsAreRefusedWithAWarning) {
 }
 
 TEST_F(AnalyticsTest, WithoutADataFolderEventsStayInMemory) {
-  Runtime memoryOnly;
+  Runtime memoryOnly{kestrel::test::EngineContentConfig()};
   Analytics& analytics = Analytics::Of(memoryOnly);
   for (size_t i = 0; i < Analytics::kRecentLimit + 3; ++i)
     EXPECT_TRUE(analytics.SendEvent("e" + std::to_string(i)));

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,7 @@ bool FramesUntilDone(Runtime& runtime, const HttpService::Request& request) {
 }
 
 TEST(HttpService, ABackgroundRequestAnswersThroughItsHandleAndItsThreadIsJoined) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   HttpService& http = HttpService::Of(runtime);
   const auto request =
       http.GetInBackground("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
@@ -51,20 +52,20 @@ TEST(HttpService, ABackgroundRequestAnswersThroughItsHandleAndItsThreadIsJoined)
 }
 
 TEST(HttpService, RefusedAddressesFailOnTheirThreadToo) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   const auto request = HttpService::Of(runtime).GetInBackground("file:///etc/hostname");
   ASSERT_TRUE(FramesUntilDone(runtime, *request));
   EXPECT_NE(request->response().error.find("only http and https"), std::string::npos);
 }
 
 TEST(HttpService, AHandleLetGoEarlyIsStillSafe) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   HttpService::Of(runtime).GetInBackground("http://127.0.0.1:" + std::to_string(ClosedPort()));
   // The service waits for the thread when the runtime goes.
 }
 
 TEST(HttpService, ConnectivitySettingsKeepASensibleTimeOut) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   HttpService& http = HttpService::Of(runtime);
   EXPECT_EQ(http.connectivity().url, ConnectivityConfig{}.url);
   for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),

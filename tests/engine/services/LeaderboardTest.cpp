@@ -7,21 +7,24 @@
 #include <iterator>
 #include <limits>
 
-#include "ServicesTestFolder.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/EngineContent.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
+using kestrel::test::TempFolder;
+
 RuntimeConfig WithData(const std::filesystem::path& dir) {
-  RuntimeConfig config;
+  RuntimeConfig config = kestrel::test::EngineContentConfig();
   config.dataDir = dir;
   return config;
 }
 
 TEST(LeaderboardTest, KeepsTheBestScoreAndTheLastSubmitted) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Leaderboard& board = Leaderboard::Of(runtime);
   EXPECT_FALSE(board.BestScore().has_value());
   board.SubmitScore(12);
@@ -35,7 +38,7 @@ TEST(LeaderboardTest, KeepsTheBestScoreAndTheLastSubmitted) {
 }
 
 TEST(LeaderboardTest, ScoresUseTheWhole64BitRange) {
-  Runtime runtime;
+  Runtime runtime{kestrel::test::EngineContentConfig()};
   Leaderboard& board = Leaderboard::Of(runtime);
   board.SubmitScore(std::numeric_limits<int64_t>::min());
   EXPECT_EQ(board.BestScore(), std::numeric_limits<int64_t>::min());
@@ -44,7 +47,7 @@ TEST(LeaderboardTest, ScoresUseTheWhole64BitRange) {
 }
 
 TEST(LeaderboardTest, TheBestScoreCarriesOverToTheNextRunWithTheSameDataFolder) {
-  ServicesTestFolder data;
+  TempFolder data;
   {
     Runtime runtime(WithData(data.path()));
     Leaderboard::Of(runtime).SubmitScore(41);
@@ -65,8 +68,8 @@ TEST(LeaderboardTest, TheBestScoreCarriesOverToTheNextRunWithTheSameDataFolder) 
 
 TEST(LeaderboardTest, ADamagedFileIsSetAsideAndScoresStartEmpty) {
   for (const char* text : {"{not json", "[1, 2]", R"({"format": "other", "boards": {}})"}) {
-    ServicesTestFolder data;
-    ServicesTestFolder::Write(data / Leaderboard::kFileName, text);
+    TempFolder data;
+    TempFolder::Write(data / Leaderboard::kFileName, text);
     LogCapture log;
     Runtime runtime(WithData(data.path()));
     Leaderboard& board = Leaderboard::Of(runtime);
@@ -90,8 +93,8 @@ TEST(LeaderboardTest, AFormatThatIsNotTextSetsTheFileAsideAndTheNextBestIsSaved)
         std::string(
             R"({"format": "kestrel-run-leaderboard", "boards": {"b": {"best": 1e400}}})")}) {
     SCOPED_TRACE(text);
-    ServicesTestFolder data;
-    ServicesTestFolder::Write(data / Leaderboard::kFileName, text);
+    TempFolder data;
+    TempFolder::Write(data / Leaderboard::kFileName, text);
     LogCapture log;
     Runtime runtime(WithData(data.path()));
     Leaderboard& board = Leaderboard::Of(runtime);
@@ -104,8 +107,8 @@ TEST(LeaderboardTest, AFormatThatIsNotTextSetsTheFileAsideAndTheNextBestIsSaved)
 }
 
 TEST(LeaderboardTest, BoardsWithoutAWholeNumberAreLeftOut) {
-  ServicesTestFolder data;
-  ServicesTestFolder::Write(
+  TempFolder data;
+  TempFolder::Write(
       data / Leaderboard::kFileName,
       R"({"format": "kestrel-run-leaderboard", "boards": {"highscore": {"best": 12}, "bad": {"best": "x"}}})");
   LogCapture log;

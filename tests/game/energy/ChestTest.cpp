@@ -26,7 +26,7 @@ class ChestTest : public test::RewardsTest {
       {"name": "Chest", "components": [{"type": "Chest", "msToWait": )" +
           std::to_string(msToWait) +
           R"(, "chestButon": {"ref": "button"}, "chestTimer": {"ref": "label"}}]}])");
-    Frames(1);
+    Step(1);
   }
   /// Stores an opening `ago` before now.
   void OpenedAgo(TimeSpan ago) {
@@ -37,7 +37,7 @@ class ChestTest : public test::RewardsTest {
   const std::string& label() { return Get<engine::Text>("ChestTimer").text; }
   void Later(TimeSpan span) {
     clock->Advance(span);
-    Frames(1);
+    Step(1);
   }
 };
 
@@ -135,7 +135,7 @@ TEST_F(ChestTest, OpeningStoresTheMomentAndStartsTheCountdown) {
   chest().ChestClick();
   EXPECT_FALSE(ready());
   EXPECT_EQ(SavedKeys::LastChestOpen.Read(runtime.prefs()), std::to_string(clock->Now().Ticks()));
-  Frames(1);
+  Step(1);
   EXPECT_EQ(label(), "00h 10m 00s");
   Later(TimeSpan::FromSeconds(10));
   EXPECT_EQ(label(), "00h 09m 50s");
@@ -148,7 +148,7 @@ TEST_F(ChestTest, WithNoWaitTheChestIsReadyAgainInTheNextFrame) {
   ASSERT_TRUE(ready());
   chest().ChestClick();
   EXPECT_FALSE(ready());
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(ready());
   EXPECT_EQ(label(), "Ready");
 }
@@ -187,14 +187,14 @@ TEST_F(ChestTest, MsToWaitSetsTenMinutes) {
 TEST_F(ChestTest, WithoutButtonOrLabelItStillCountsAndStopsCheckingOnceReady) {
   OpenedAgo(TimeSpan::FromSeconds(10));
   Build(R"([{"name": "Chest", "components": [{"type": "Chest", "msToWait": 20000}]}])");
-  Frames(1);
+  Step(1);
   EXPECT_FLOAT_EQ(chest().secondsLeft, 10.0f);
   Later(TimeSpan::FromSeconds(10));
   log.Clear();
   Later(TimeSpan::FromSeconds(1));
   EXPECT_TRUE(log.GameLines().empty()) << "a ready chest checks no more";
   chest().ChestClick();
-  Frames(1);
+  Step(1);
   EXPECT_EQ(log.GameLines(), std::vector<std::string>{"0"});
 }
 

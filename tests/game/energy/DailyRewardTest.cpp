@@ -25,7 +25,7 @@ class DailyRewardTest : public test::RewardsTest {
       {"name": "DailyReward", "components": [{"type": "DailyReward",
         "rewardButton": {"ref": "button"}, "rewardTimer": {"ref": "timer"},
         "rewardAmount": {"ref": "amount"}}]}])");
-    Frames(1);
+    Step(1);
   }
   DailyReward& reward() { return Get<DailyReward>("DailyReward"); }
   bool enabled() { return Get<engine::Button>("RewardButton").interactable; }
@@ -33,7 +33,7 @@ class DailyRewardTest : public test::RewardsTest {
   const std::string& amount() { return Get<engine::Text>("RewardAmount").text; }
   void Later(TimeSpan span) {
     clock->Advance(span);
-    Frames(1);
+    Step(1);
   }
 };
 
@@ -74,9 +74,9 @@ TEST_F(DailyRewardTest, WithoutATimerTheButtonStaysOff) {
 TEST_F(DailyRewardTest, MissingControlsAreSkipped) {
   Build(R"([{"name": "Timer", "components": [{"type": "EnergyTimer"}]},
             {"name": "DailyReward", "components": [{"type": "DailyReward"}]}])");
-  Frames(1);
+  Step(1);
   reward().ClaimReward();
-  Frames(1);
+  Step(1);
   EXPECT_NE(reward().lastReward, 0);
   EXPECT_FALSE(EnergyTimer::Instance->CanRewardNow());
 }

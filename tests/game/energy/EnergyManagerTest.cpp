@@ -13,7 +13,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/play/SavedKeys.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -68,7 +68,7 @@ class EnergyTest : public test::GameTest {
   /// Loads the menu of the fixture folder and runs its first frame (its scene start).
   void Start() {
     ASSERT_TRUE(runtime.LoadSceneImmediately(kMenu)) << runtime.lastLoadError();
-    Frames(1);
+    Step(1);
   }
   /// An energy manager with `fields` (JSON members) and labels of `labelType`; tags of the
   /// labels left out when `tagged` is false. Its first frame runs.
@@ -85,7 +85,7 @@ class EnergyTest : public test::GameTest {
               timerTag + R"( "components": [{"type": ")" + labelType + R"("}]}
     ])",
           kMenu);
-    Frames(1);
+    Step(1);
   }
 
   EnergyManager& manager() { return Get<EnergyManager>("EnergyManager"); }
@@ -97,7 +97,7 @@ class EnergyTest : public test::GameTest {
   /// Moves the wall clock on, then runs one frame.
   void Later(TimeSpan span) {
     clock->Advance(span);
-    Frames(1);
+    Step(1);
   }
 
   int StoredEnergy() { return SavedKeys::totalEnergy.Read(prefs(), -1); }
@@ -115,7 +115,7 @@ class EnergyTest : public test::GameTest {
   void AnswerAd(bool completed) {
     std::string error;
     ASSERT_TRUE(ads().AnswerPending(completed, error)) << error;
-    Frames(1);
+    Step(1);
   }
   void MarkScene() { runtime.CreateObject("SceneMarker"); }
   bool SceneReloaded() { return runtime.FindIncludingHidden("SceneMarker") == nullptr; }
@@ -351,7 +351,7 @@ TEST_P(StoredTimeTest, IsReadAsASafeTimeWithOneWarning) {
   EXPECT_EQ(EnergyManager::lastAddedTime, c.lastRead);
   EXPECT_EQ(EngineWarnings().size(), 1u);
   log.Clear();
-  Frames(1);
+  Step(1);
   EXPECT_EQ(EngineWarnings().size(), 1u);
   EXPECT_EQ(timerLabel(), c.timer);
 }
@@ -414,7 +414,7 @@ TEST_F(EnergyTest, AWatchedAdvertisementRefillsToTenAboveTheCapAndReloads) {
   EXPECT_EQ(StoredNext(), At(Minutes(1)).ToGeneralText());
   EXPECT_TRUE(SceneReloaded());
   EXPECT_EQ(runtime.activeScene().name(), kMenu);
-  Frames(1);  // the reloaded scene's start reads the store again
+  Step(1);  // the reloaded scene's start reads the store again
   EXPECT_EQ(EnergyManager::totalEnergy, 10);
   EXPECT_EQ(energyLabel(), "10");
   EXPECT_EQ(timerLabel(), "Full");
@@ -427,7 +427,7 @@ TEST_F(EnergyTest, ASkippedAdvertisementOnlyLogs) {
   manager().AddEnergy();
   log.Clear();
   AnswerAd(false);
-  Frames(1);
+  Step(1);
   EXPECT_EQ(log.GameLines(),
             std::vector<std::string>{"Rewarded ad was skipped. The user should NOT be rewarded."});
   EXPECT_EQ(EnergyManager::totalEnergy, 4);
@@ -441,7 +441,7 @@ TEST_F(EnergyTest, ListensToAdvertisementsOnlyWhileEnabled) {
   Obj("EnergyManager").SetActive(false);
   ads().ShowRewardedAd();
   AnswerAd(true);
-  Frames(1);
+  Step(1);
   EXPECT_FALSE(log.Contains("Rewarded ad has completed."));
   EXPECT_EQ(StoredEnergy(), 4);
   EXPECT_FALSE(SceneReloaded());
@@ -469,7 +469,7 @@ TEST_F(EnergyTest, ButtonsReachTheDescribedOperations) {
       {"type": "EnergyDecreaser"}]}
   ])",
         kMenu);
-  Frames(1);
+  Step(1);
   Get<engine::Button>("Spend").Click();
   EXPECT_EQ(EnergyManager::totalEnergy, 9);
   EXPECT_EQ(StoredEnergy(), 9);

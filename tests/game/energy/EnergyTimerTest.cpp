@@ -4,16 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
 #include "game/play/SavedKeys.h"
 #include "tests/game/energy/RewardsTestBase.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -31,7 +30,7 @@ class EnergyTimerTest : public test::RewardsTest {
   EnergyTimer& StartWith(const std::string& fields = "") {
     Build(R"([{"name": "Timer", "components": [{"type": "EnergyTimer")" +
           (fields.empty() ? "" : ", " + fields) + "}]}]");
-    Frames(1);
+    Step(1);
     return Get<EnergyTimer>("Timer");
   }
   std::string Stored() { return SavedKeys::KESTRELBAY_DAILY_REWARD_TIME.Read(runtime.prefs()); }
@@ -107,24 +106,19 @@ TEST_F(EnergyTimerTest, TheStoredFormIsTheNegativePackedUtcMomentWrittenToDiskAt
 }
 
 TEST_F(EnergyTimerTest, ResetForcesTheStoreToDisk) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "kestrel-rewards-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  kestrel::test::TempFolder folder("rewards");
   {
     engine::RuntimeConfig config = RewardsConfig();
-    config.dataDir = folder;
+    config.dataDir = folder.path();
     engine::Runtime other(config);
     other.SetClock(std::make_unique<engine::VirtualClock>(test::kRewardsNoon));
     auto* timer = other.CreateObject("Timer").AddComponent<EnergyTimer>();
     timer->ResetNextRewardTime();
     EXPECT_FALSE(other.prefs().Dirty());
-    std::ifstream file(folder / "prefs.json");
-    std::stringstream contents;
-    contents << file.rdbuf();
-    EXPECT_NE(contents.str().find("KESTRELBAY_DAILY_REWARD_TIME"), std::string::npos);
+    EXPECT_NE(
+        kestrel::test::TempFolder::Read(folder / "prefs.json").find("KESTRELBAY_DAILY_REWARD_TIME"),
+        std::string::npos);
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(EnergyTimerTest, ATimeZoneChangeBetweenWritingAndReadingKeepsTheInstant) {
@@ -254,19 +248,19 @@ TEST_F(EnergyTimerTest, WithTheDefaultsOneHundredIsTheRareOne) {
 
 TEST_F(EnergyTimerTest, TheFirstTimerSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
   ASSERT_TRUE(runtime.LoadSceneImmediately("Rewards Menu"));
-  Frames(1);
+  Step(1);
   EnergyTimer* first = EnergyTimer::Instance.get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rewardHours, 2);
   first->rewardHours = 3;
 
   runtime.LoadScene("Rewards Level");
-  Frames(2);
+  Step(2);
   EXPECT_EQ(EnergyTimer::Instance.get(), first);
   EXPECT_FALSE(first->object().destroyed());
 
   runtime.LoadScene("Rewards Menu");
-  Frames(2);
+  Step(2);
   EXPECT_EQ(EnergyTimer::Instance.get(), first);
   EXPECT_EQ(runtime.FindComponents<EnergyTimer>().size(), 1u);
   EXPECT_EQ(EnergyTimer::Instance->rewardHours, 3);
@@ -275,7 +269,7 @@ TEST_F(EnergyTimerTest, TheFirstTimerSurvivesSceneLoadsAndLaterCopiesRemoveThems
 TEST_F(EnergyTimerTest, TwoTimersInOneSceneLeaveTheFirst) {
   Build(R"([{"name": "A", "components": [{"type": "EnergyTimer"}]},
             {"name": "B", "components": [{"type": "EnergyTimer"}]}])");
-  Frames(1);
+  Step(1);
   ASSERT_NE(EnergyTimer::Instance.get(), nullptr);
   EXPECT_EQ(EnergyTimer::Instance->name(), "A");
   EXPECT_EQ(runtime.Find("B"), nullptr);

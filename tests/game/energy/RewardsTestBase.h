@@ -10,7 +10,7 @@
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZone.h"
 #include "engine/core/VirtualClock.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game::test {
 
@@ -31,14 +31,6 @@ class RewardsTest : public GameTest {
     engine::RuntimeConfig config = Config();
     config.contentDir = std::filesystem::path(KESTREL_TESTS_DIR) / "fixtures" / "game" / "rewards";
     return config;
-  }
-
-  std::vector<std::string> EngineWarnings() const {
-    std::vector<std::string> lines;
-    for (const auto& e : log.entries())
-      if (e.channel == engine::LogChannel::Engine && e.level == engine::LogLevel::Warning)
-        lines.push_back(e.text);
-    return lines;
   }
 
   engine::VirtualClock* clock = nullptr;

@@ -39,19 +39,19 @@ class LevelLoadTest : public LevelsTest {
     if (levelReached) SavedKeys::levelReached.Write(prefs(), *levelReached);
     if (energy) SavedKeys::totalEnergy.Write(prefs(), *energy);
     Build(objects, "Main Menu");
-    Frames(1);
+    Step(1);
   }
   LevelLoad& launcher() { return Get<LevelLoad>("Launcher"); }
 
   /// Nothing loads in the frames that follow.
   void ExpectStaysOnTheMenu() {
-    Frames(3);
+    Step(3);
     EXPECT_EQ(scene(), "Main Menu");
     EXPECT_FALSE(Arrived());
   }
   /// The load started and, a few frames on, has replaced the menu.
   void ExpectArrivesIn(const std::string& level) {
-    for (int i = 0; i < 10 && !(scene() == level && Arrived()); ++i) Frames(1);
+    for (int i = 0; i < 10 && !(scene() == level && Arrived()); ++i) Step(1);
     EXPECT_EQ(scene(), level);
     EXPECT_TRUE(Arrived());
   }
@@ -207,7 +207,7 @@ TEST_F(LevelLoadTest, ALoadThatFailsTakesTheLoadingScreenDownAgain) {
   StartMenu(1, 0);
   launcher().LoadLevelOnly("Broken");
   EXPECT_TRUE(Shown("Loading"));
-  Frames(3);
+  Step(3);
   EXPECT_FALSE(Shown("Loading"));
   EXPECT_TRUE(log.Contains("NoSuchComponent"));
   ExpectStaysOnTheMenu();

@@ -9,7 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Slider.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game::test {
 
@@ -27,13 +27,6 @@ class LevelsTest : public GameTest {
   engine::Preferences& prefs() { return runtime.prefs(); }
   const std::string& scene() { return runtime.activeScene().name(); }
   bool Arrived() { return runtime.FindIncludingHidden("Arrived") != nullptr; }
-
-  /// No error of any kind was logged (a fault caught around a step is one).
-  bool NoErrors() const {
-    for (const auto& e : log.entries())
-      if (e.level == engine::LogLevel::Error) return false;
-    return true;
-  }
 
   /// Every value the slider on `object` takes from now on.
   std::vector<float>& RecordBar(std::string_view object) {

@@ -36,7 +36,7 @@ TEST_F(LoseSceneScoreTest, TheSceneNamePicksTheTallyShown) {
       {"id": "score", "name": "Score", "components": [{"type": "Text", "text": "scene"}]}
     ])",
           c.scene);
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Get<engine::Text>("Score").text, c.shown);
     EXPECT_NE(Obj("Result").GetComponent<LevelComplete>(), nullptr);
   }
@@ -45,7 +45,7 @@ TEST_F(LoseSceneScoreTest, TheSceneNamePicksTheTallyShown) {
 TEST_F(LoseSceneScoreTest, WithoutItsLabelTheSceneStartsQuietly) {
   SavedKeys::Coin(1).Write(prefs(), 3);
   Build(R"([{"name": "Result", "components": [{"type": "LoseSceneScore"}]}])", "LoseScene");
-  Frames(2);
+  Step(2);
   EXPECT_TRUE(NoErrors());
 }
 

@@ -30,7 +30,7 @@ TEST_F(MenuControlsTest, TheContinueControlShowsOnlyForAStoredOneOrTwo) {
       {"id": "c", "name": "Continue", "active": )") +
               (c.shown ? "false" : "true") + "}]",
           "Main Menu");
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Shown("Continue"), c.shown);
   }
 }
@@ -38,25 +38,25 @@ TEST_F(MenuControlsTest, TheContinueControlShowsOnlyForAStoredOneOrTwo) {
 TEST_F(MenuControlsTest, TheContinueControlMayBeLeftOut) {
   SavedKeys::fiftypercent.Write(prefs(), 1);
   Build(R"([{"name": "Menu", "components": [{"type": "MenuController"}]}])", "Main Menu");
-  Frames(2);
+  Step(2);
   EXPECT_TRUE(NoErrors());
 }
 
 TEST_F(MenuControlsTest, LevelLoaderReplacesTheSceneAtTheEndOfTheFrame) {
   Build(R"([{"name": "Loader", "components": [{"type": "LevelLoader"}]}])", "Main Menu");
-  Frames(1);
+  Step(1);
   Get<LevelLoader>("Loader").LoadLevel("Level3");
   EXPECT_EQ(scene(), "Main Menu");
-  Frames(1);
+  Step(1);
   EXPECT_EQ(scene(), "Level3");
   EXPECT_TRUE(Arrived());
 }
 
 TEST_F(MenuControlsTest, LevelLoaderKeepsTheSceneForAnUnknownName) {
   Build(R"([{"name": "Loader", "components": [{"type": "LevelLoader"}]}])", "Main Menu");
-  Frames(1);
+  Step(1);
   Get<LevelLoader>("Loader").LoadLevel("Level8");
-  Frames(2);
+  Step(2);
   EXPECT_EQ(scene(), "Main Menu");
   EXPECT_TRUE(log.Contains("Level8"));
 }

@@ -103,7 +103,7 @@ class StarManagerTest : public StarsTest {
     }
     manager += "}]}";
     Build("[" + manager + objects + "]", "Main Menu");
-    Frames(1);
+    Step(1);
   }
   int UnlockedUpTo() {
     int last = 1;
@@ -150,7 +150,7 @@ TEST_F(StarManagerTest, AMapWithNothingWiredStartsQuietly) {
   SavedKeys::levelReached.Write(prefs(), 9);
   SavedKeys::Coin(1).Write(prefs(), 10);
   Build(R"([{"name": "Map", "components": [{"type": "StarManager"}]}])", "Main Menu");
-  Frames(2);
+  Step(2);
   EXPECT_TRUE(NoErrors());
 }
 
@@ -173,7 +173,7 @@ class StarAllignerTest : public StarsTest {
                  "text": "scene"}]})" +
               objects + "]",
           name);
-    Frames(1);
+    Step(1);
   }
 };
 
@@ -211,7 +211,7 @@ TEST_F(StarAllignerTest, AWinSceneWithoutItsLabelStillSetsTheStars) {
         "Level2Stars": )") +
             GroupRefs("S") + "}]}, " + Group("S") + "]",
         "WinScene 1");
-  Frames(1);
+  Step(1);
   EXPECT_EQ(Showing("S"), (Shows{false, false, true}));
   EXPECT_TRUE(NoErrors());
 }

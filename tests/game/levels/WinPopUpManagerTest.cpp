@@ -41,13 +41,13 @@ class WinPopUpManagerTest : public LevelsTest {
  protected:
   void Open(const std::string& level, const char* objects = kPopup) {
     Build(objects, level);
-    Frames(1);
+    Step(1);
   }
   WinPopUpManager& popup() { return Get<WinPopUpManager>("Popup"); }
   std::array<bool, 3> Stars() { return {Shown("Star0"), Shown("Star1"), Shown("Star2")}; }
   std::optional<int64_t> Submitted() { return engine::Leaderboard::Of(runtime).LastScore(); }
   void ArriveIn(const std::string& next) {
-    for (int i = 0; i < 10 && !(scene() == next && Arrived()); ++i) Frames(1);
+    for (int i = 0; i < 10 && !(scene() == next && Arrived()); ++i) Step(1);
     EXPECT_EQ(scene(), next);
     EXPECT_TRUE(Arrived());
   }
@@ -137,7 +137,7 @@ TEST_F(WinPopUpManagerTest, NextLevelAfterTheLastLevelLoadsTheMenuAtOnce) {
   popup().NextLevel();
   EXPECT_FALSE(Shown("Loading"));
   EXPECT_TRUE(log.GameLines().empty());
-  Frames(1);
+  Step(1);
   EXPECT_EQ(scene(), "Main Menu");
   EXPECT_TRUE(Arrived());
 }

@@ -1,15 +1,16 @@
 #include "game/music/HeadhPhone.h"
 
 #include "engine/prefs/Preferences.h"
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using leveltest::LevelTest;
+using test::GameTest;
 
-class HeadhPhoneTest : public LevelTest {
+class HeadhPhoneTest : public GameTest {
  protected:
+  HeadhPhoneTest() : GameTest(KitConfig()) {}
   void BuildHint(bool hintShown) {
     Build(std::string(R"([
       {"id": "hint", "name": "hint", "active": )") +
@@ -23,7 +24,7 @@ TEST_F(HeadhPhoneTest, FirstStartShowsTheHintAndRemembersIt) {
   BuildHint(false);
   Step();
   EXPECT_TRUE(Obj("hint").activeSelf());
-  EXPECT_EQ(Comp<HeadhPhone>("holder").value, 1);
+  EXPECT_EQ(Get<HeadhPhone>("holder").value, 1);
   EXPECT_EQ(runtime.prefs().GetInt("HeadPhone", -1), 1);
 }
 
@@ -33,7 +34,7 @@ TEST_F(HeadhPhoneTest, LaterStartsHideIt) {
   BuildHint(true);  // the next visit of the scene
   Step();
   EXPECT_FALSE(Obj("hint").activeSelf());
-  EXPECT_EQ(Comp<HeadhPhone>("holder").value, 1);
+  EXPECT_EQ(Get<HeadhPhone>("holder").value, 1);
 }
 
 TEST_F(HeadhPhoneTest, AnyStoredValueButZeroHidesIt) {

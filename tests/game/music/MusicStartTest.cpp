@@ -5,7 +5,7 @@
 namespace game {
 namespace {
 
-using leveltest::RigTest;
+using test::RigTest;
 
 class MusicStartTest : public RigTest {
  protected:
@@ -18,7 +18,7 @@ class MusicStartTest : public RigTest {
     ])");
     Step();
   }
-  MusicStart& start() { return Comp<MusicStart>("SongStart"); }
+  MusicStart& start() { return Get<MusicStart>("SongStart"); }
 };
 
 TEST_F(MusicStartTest, SetsThePitchAtStartAndPlaysWhenTheRunnerEnters) {

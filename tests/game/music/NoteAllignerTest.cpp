@@ -1,13 +1,13 @@
 #include "game/music/NoteAlligner.h"
 
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
-class NoteAllignerTest : public ContentTest {};
+class NoteAllignerTest : public GameTest {};
 
 TEST_F(NoteAllignerTest, SnapsTheNoteOntoALaneAndKeepsHeightAndDistance) {
   struct Case {
@@ -24,7 +24,7 @@ TEST_F(NoteAllignerTest, SnapsTheNoteOntoALaneAndKeepsHeightAndDistance) {
     EXPECT_FLOAT_EQ(Pos("Note").x, c.lane);
     EXPECT_FLOAT_EQ(Pos("Note").y, 2.0f);
     EXPECT_FLOAT_EQ(Pos("Note").z, 140.0f);  // world, through the parent
-    EXPECT_EQ(Comp<NoteAlligner>("Note").pos, Pos("Note"));
+    EXPECT_EQ(Get<NoteAlligner>("Note").pos, Pos("Note"));
   }
 }
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
-class NoteCalculateTest : public ContentTest {
+class NoteCalculateTest : public GameTest {
  protected:
   float Calculate(const std::string& distanceresult, const std::string& songStart,
                   const std::string& speed) {
@@ -17,7 +17,7 @@ class NoteCalculateTest : public ContentTest {
     Build(R"([{"name": "Calc", "components": [{"type": "NoteCalculate", "distanceresult": )" +
           distanceresult + R"(, "songStart": )" + songStart + R"(, "speed": )" + speed + "}]}]");
     Step();
-    return Comp<NoteCalculate>("Calc").time;
+    return Get<NoteCalculate>("Calc").time;
   }
   std::vector<std::string> TimeLines() {
     std::vector<std::string> lines;
@@ -55,9 +55,9 @@ TEST_F(NoteCalculateTest, ASpeedOfZeroFollowsFloatArithmetic) {
 
 TEST_F(NoteCalculateTest, WorksOutOnceAtStart) {
   Calculate("105", "5", "5");
-  Comp<NoteCalculate>("Calc").distanceresult = 205.0f;
+  Get<NoteCalculate>("Calc").distanceresult = 205.0f;
   Step(5);
-  EXPECT_FLOAT_EQ(Comp<NoteCalculate>("Calc").time, 20.0f);
+  EXPECT_FLOAT_EQ(Get<NoteCalculate>("Calc").time, 20.0f);
   EXPECT_EQ(TimeLines().size(), 1u);
 }
 

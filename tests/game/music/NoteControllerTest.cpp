@@ -1,14 +1,14 @@
 #include "game/music/NoteController.h"
 
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
 /// A note of z length 2 at z = 20, height 2, and a runner at `runnerZ`.
-class NoteControllerTest : public ContentTest {
+class NoteControllerTest : public GameTest {
  protected:
   void BuildNote(float runnerZ) {
     Build(R"([{"id": "hero", "name": "Runner", "position": [0, 0.5, )" + std::to_string(runnerZ) +
@@ -20,12 +20,12 @@ class NoteControllerTest : public ContentTest {
 TEST_F(NoteControllerTest, SettlesOnlyOnceTheGapToItsNearEndIsUnderFive) {
   BuildNote(13.5f);
   Step(10);
-  EXPECT_FLOAT_EQ(Comp<NoteController>("Note").distance.z, 5.5f);
+  EXPECT_FLOAT_EQ(Get<NoteController>("Note").distance.z, 5.5f);
   EXPECT_EQ(Pos("Note"), glm::vec3(-1.0f, 2.0f, 20.0f));
 
   Place("Runner", {0.0f, 0.5f, 14.5f});
   Step();
-  EXPECT_FLOAT_EQ(Comp<NoteController>("Note").distance.z, 4.5f);
+  EXPECT_FLOAT_EQ(Get<NoteController>("Note").distance.z, 4.5f);
   EXPECT_NEAR(Pos("Note").y, 2.0f - 5.0f / 60.0f, 1e-5f);  // 5 units a second
   EXPECT_FLOAT_EQ(Pos("Note").x, -1.0f);
   EXPECT_FLOAT_EQ(Pos("Note").z, 20.0f);
@@ -37,9 +37,9 @@ TEST_F(NoteControllerTest, KeepsSettlingAfterTheRunnerPassesAndStopsAtHalfAUnit)
   Place("Runner", {0.0f, 0.5f, 60.0f});  // gone by: the gap is negative
   Step(60);
   EXPECT_FLOAT_EQ(Pos("Note").y, 0.5f);
-  EXPECT_FLOAT_EQ(Comp<NoteController>("Note").distance.x, 0.0f);
-  EXPECT_FLOAT_EQ(Comp<NoteController>("Note").distance.y, 0.0f);
-  EXPECT_FLOAT_EQ(Comp<NoteController>("Note").distance.z, -41.0f);
+  EXPECT_FLOAT_EQ(Get<NoteController>("Note").distance.x, 0.0f);
+  EXPECT_FLOAT_EQ(Get<NoteController>("Note").distance.y, 0.0f);
+  EXPECT_FLOAT_EQ(Get<NoteController>("Note").distance.z, -41.0f);
   Step(30);
   EXPECT_FLOAT_EQ(Pos("Note").y, 0.5f);
 }

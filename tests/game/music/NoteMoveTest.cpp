@@ -1,13 +1,13 @@
 #include "game/music/NoteMove.h"
 
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
-class NoteMoveTest : public ContentTest {};
+class NoteMoveTest : public GameTest {};
 
 TEST_F(NoteMoveTest, MovesFourUnitsPerSecondWhateverTheFrameRate) {
   for (float dt : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f, 0.25f}) {

@@ -1,13 +1,13 @@
 #include "game/music/ScaleArranger.h"
 
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
-class ScaleArrangerTest : public ContentTest {
+class ScaleArrangerTest : public GameTest {
  protected:
   std::vector<engine::Object*> Copies() {
     std::vector<engine::Object*> copies;

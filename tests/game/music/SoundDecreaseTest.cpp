@@ -1,14 +1,15 @@
 #include "game/music/SoundDecrease.h"
 
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using leveltest::LevelTest;
+using test::GameTest;
 
-class SoundDecreaseTest : public LevelTest {
+class SoundDecreaseTest : public GameTest {
  protected:
+  SoundDecreaseTest() : GameTest(KitConfig()) {}
   void BuildFade(float fadeTime) {
     Build(R"([
       {"id": "song", "name": "song", "components": [{"type": "AudioSource", "volume": 0.5}]},
@@ -18,8 +19,8 @@ class SoundDecreaseTest : public LevelTest {
     ])");
     Step();
   }
-  float Volume() { return Comp<engine::AudioSource>("song").volume; }
-  SoundDecrease& Fade() { return Comp<SoundDecrease>("zone"); }
+  float Volume() { return Get<engine::AudioSource>("song").volume; }
+  SoundDecrease& Fade() { return Get<SoundDecrease>("zone"); }
 };
 
 TEST_F(SoundDecreaseTest, OneSecondFadeAtSixtyFramesASecond) {

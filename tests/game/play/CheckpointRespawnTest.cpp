@@ -10,8 +10,8 @@
 namespace game {
 namespace {
 
-using leveltest::kDt;
-using leveltest::RigTest;
+using test::kDt;
+using test::RigTest;
 
 class CheckpointRespawnTest : public RigTest {
  protected:
@@ -162,10 +162,9 @@ TEST_F(CheckpointRespawnTest, APauseInTheRespawnCountdownHoldsTheRespawnUntilGo)
   Step(30);
   pause().Resumed();
   // Longer than what was left of the respawn's three seconds: nothing starts before "GO".
-  ASSERT_TRUE(StepUntil([&] {
-    return Comp<engine::RichText>("ResumeCountdown").text == "GO" || runner().isRunning;
-  }));
-  EXPECT_EQ(Comp<engine::RichText>("ResumeCountdown").text, "GO");
+  ASSERT_TRUE(StepUntil(
+      [&] { return Get<engine::RichText>("ResumeCountdown").text == "GO" || runner().isRunning; }));
+  EXPECT_EQ(Get<engine::RichText>("ResumeCountdown").text, "GO");
   EXPECT_TRUE(runner().isRunning);
   EXPECT_TRUE(song().isPlaying());
   ASSERT_FALSE(SongTimeLine().empty());

@@ -33,7 +33,7 @@ TEST_F(GameControllerTest, CountsDownThreeTwoOneZeroThenGoAndStartsTheRunnerOneF
   std::vector<std::string> shown;
   int goFrame = -1, startFrame = -1;
   for (int frame = 1; frame <= 240 && startFrame < 0; ++frame) {
-    Frames(1);
+    Step(1);
     const std::string& text = Get<engine::RichText>("Countdown").text;
     if (shown.empty() || shown.back() != text) shown.push_back(text);
     if (text == "GO" && goFrame < 0) goFrame = frame;
@@ -49,21 +49,21 @@ TEST_F(GameControllerTest, CountsDownThreeTwoOneZeroThenGoAndStartsTheRunnerOneF
   // The hints of the countdown go at "GO"; the label itself a second later.
   EXPECT_FALSE(Shown("Tap1"));
   EXPECT_FALSE(Shown("Tap2"));
-  Frames(55);
+  Step(55);
   EXPECT_NE(runtime.FindIncludingHidden("Countdown"), nullptr);
-  Frames(10);
+  Step(10);
   EXPECT_EQ(runtime.FindIncludingHidden("Countdown"), nullptr);
   EXPECT_EQ(gc().time, 0.0f);
 }
 
 TEST_F(GameControllerTest, SpacePausesTheCountdownAndAgainResumes) {
   Load("Level1");
-  Frames(30);
+  Step(30);
   Press({engine::Key::Space});
   EXPECT_TRUE(pause().GameIsPaused);
   EXPECT_EQ(runtime.timeScale(), 0.0f);
   const float left = gc().time;
-  Frames(120);
+  Step(120);
   EXPECT_EQ(gc().time, left);
   EXPECT_FALSE(runner().isRunning);
   Press({engine::Key::Space});
@@ -82,7 +82,7 @@ TEST_F(GameControllerTest, BestDistanceMarkerAtSceneStart) {
     SavedKeys::HighestScore.Write(prefs(), c.best);
     Load("Level1");
     Obj("BestMarker").SetActive(c.shownBefore);
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Shown("BestMarker"), c.shownAfter) << c.best;
     EXPECT_EQ(Obj("BestMarker").transform().position(), glm::vec3(5, 2, c.best));
     EXPECT_EQ(gc().previousHighest_Score, c.best);
@@ -92,7 +92,7 @@ TEST_F(GameControllerTest, BestDistanceMarkerAtSceneStart) {
 TEST_F(GameControllerTest, StartReadsCounterEnergyAndGivesTheSongItsClip) {
   SavedKeys::count.Write(prefs(), 7);
   Load("Level1");
-  Frames(1);
+  Step(1);
   EXPECT_EQ(gc().count, 7);
   EXPECT_EQ(gc().totalEnergy, 10);  // the default on a fresh store
   ASSERT_TRUE(Get<engine::AudioSource>("SongPlayer").clip());
@@ -104,7 +104,7 @@ class DeathTest : public LevelTest {
   void DieAt(float z) {
     runner().transform().SetPosition({0, 0, z});
     runner().Crash();
-    Frames(1);
+    Step(1);
   }
 };
 
@@ -165,7 +165,7 @@ TEST_F(DeathTest, ShowsTheLosePanelAndStopsEverything) {
   EXPECT_FALSE(Shown("LeftButton"));
   EXPECT_FALSE(Shown("RightButton"));
   EXPECT_FALSE(Shown("PauseButton"));  // the dead step of the next frame
-  Frames(30);
+  Step(30);
   EXPECT_EQ(gc().time, 3.0f);  // no countdown while dead
 }
 
@@ -209,7 +209,7 @@ class PanelTest : public LevelTest, public ::testing::WithParamInterface<PanelCa
     SavedKeys::count.Write(prefs(), c.storedCount);
     SavedKeys::totalEnergy.Write(prefs(), c.energy);
     Load(c.scene, c.fill);
-    Frames(1);
+    Step(1);
     MarkScene();
     Obj("EnergyPanel").SetActive(!c.panelShown);
     runtime.SetTimeScale(0.0f);  // neither choice touches the time scale
@@ -221,7 +221,7 @@ class PanelTest : public LevelTest, public ::testing::WithParamInterface<PanelCa
     EXPECT_EQ(ads().HasPending(), c.interstitial);
     EXPECT_EQ(log.Contains("energy decreased"), c.loggedDecrease);
     EXPECT_EQ(runtime.timeScale(), 0.0f);
-    Frames(1);
+    Step(1);
     EXPECT_EQ(SavedKeys::count.Read(prefs()), c.storedCountAfter);
     EXPECT_EQ(SavedKeys::totalEnergy.Read(prefs()), c.storedEnergyAfter);
     if (c.sceneAfter) {
@@ -306,19 +306,19 @@ TEST_F(PanelFlowTest, ClosingTheInterstitialLeavesForTheChosenScene) {
     SavedKeys::count.Write(prefs(), c.mainMenu ? 5 : 4);
     SavedKeys::totalEnergy.Write(prefs(), 3);
     Load("Level2");
-    Frames(1);
+    Step(1);
     MarkScene();
     if (c.mainMenu)
       gc().MainMenu();
     else
       gc().PlayAgain();
     ASSERT_TRUE(ads().HasPending());
-    Frames(3);
+    Step(3);
     EXPECT_FALSE(SceneReloaded());
     log.Clear();
     AnswerAd(false);  // closed
     EXPECT_EQ(log.GameLines(), std::vector<std::string>{"Interstitial ad has been closed."});
-    Frames(1);
+    Step(1);
     EXPECT_EQ(runtime.activeScene().name(), c.sceneAfter);
     EXPECT_TRUE(SceneReloaded());
   }
@@ -326,11 +326,11 @@ TEST_F(PanelFlowTest, ClosingTheInterstitialLeavesForTheChosenScene) {
 
 TEST_F(PanelFlowTest, AnInterstitialClosedWithoutAChoiceLeavesTheScene) {
   Load("Level2");
-  Frames(1);
+  Step(1);
   MarkScene();
   ads().ShowInterstitial();
   AnswerAd(true);
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(log.Contains("Interstitial ad has been closed."));
   EXPECT_FALSE(SceneReloaded());
 }
@@ -339,10 +339,10 @@ TEST_F(PanelFlowTest, AfterAMissedInterstitialASecondMenuPressLeaves) {
   SavedKeys::count.Write(prefs(), 5);
   SavedKeys::totalEnergy.Write(prefs(), 3);
   Load("Level2", AdFill::NeverReady);
-  Frames(1);
+  Step(1);
   gc().MainMenu();  // fifth: energy spent, no interstitial, stays
   gc().MainMenu();  // count 6 now: pays the same unit again and leaves
-  Frames(1);
+  Step(1);
   EXPECT_EQ(runtime.activeScene().name(), "Main Menu");
   EXPECT_EQ(SavedKeys::totalEnergy.Read(prefs()), 2);
   EXPECT_EQ(SavedKeys::count.Read(prefs()), 7);
@@ -363,13 +363,13 @@ class RewardedTest : public LevelTest {
     gc().currentCheckpoint = &checkpoint;
     runner().transform().SetPosition({0, 0, 55});
     runner().Crash();
-    Frames(1);
+    Step(1);
   }
 };
 
 TEST_F(RewardedTest, NotReadyLogsAndChangesNothing) {
   Load("Level1", AdFill::NeverReady);
-  Frames(1);
+  Step(1);
   gc().ShowRewardedAd();
   gc().ShowRewardedRefillEnergy();
   EXPECT_EQ(log.GameLines(), (std::vector<std::string>{"Rewarded ad is not ready yet",
@@ -409,9 +409,9 @@ TEST_F(RewardedTest, CompletedForARespawnPutsTheRunnerBackAtTheCheckpoint) {
   EXPECT_FLOAT_EQ(at.z, 42.0f);
   EXPECT_NEAR(at.y, 0.81f, 0.2f);  // dropped toward the ground since
   // Running and the song come back three seconds of game time after the completion.
-  Frames(170);
+  Step(170);
   EXPECT_FALSE(runner().isRunning);
-  Frames(12);
+  Step(12);
   EXPECT_TRUE(runner().isRunning);
   EXPECT_TRUE(Shown("PauseButton"));
   EXPECT_TRUE(Get<engine::AudioSource>("SongPlayer").isPlaying());
@@ -434,21 +434,21 @@ TEST_F(RewardedTest, ACheckpointNeverStoredOnlyHidesTheLosePanel) {
   EXPECT_EQ(gc().checkpointSituation, 0);
   EXPECT_FALSE(Shown("LosePanel"));
   EXPECT_TRUE(gc().IsDead);
-  Frames(200);
+  Step(200);
   EXPECT_FALSE(runner().isRunning);
 }
 
 TEST_F(RewardedTest, CompletedForEnergyRefillsAndReloads) {
   SavedKeys::totalEnergy.Write(prefs(), 0);
   Load("Level1");
-  Frames(1);
+  Step(1);
   MarkScene();
   gc().ShowRewardedRefillEnergy();
   EXPECT_FALSE(gc().watchedRewarded);
   AnswerAd(true);
   EXPECT_EQ(SavedKeys::totalEnergy.Read(prefs()), 10);
   EXPECT_EQ(SavedKeys::count.Read(prefs()), 0);
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(SceneReloaded());
   EXPECT_EQ(runtime.activeScene().name(), "Level1");
 }
@@ -459,7 +459,7 @@ TEST_F(RewardedTest, SkippedOnlyLogs) {
   MarkScene();
   log.Clear();
   AnswerAd(false);
-  Frames(1);
+  Step(1);
   EXPECT_EQ(log.GameLines(),
             std::vector<std::string>{"Rewarded ad was skipped. The user should NOT be rewarded."});
   EXPECT_TRUE(gc().watchedRewarded);
@@ -470,7 +470,7 @@ TEST_F(RewardedTest, SkippedOnlyLogs) {
 
 TEST_F(RewardedTest, HandlersListenOnlyWhileEnabled) {
   Load("Level1");
-  Frames(1);
+  Step(1);
   Obj("GameController").SetActive(false);
   ads().ShowRewardedAd();
   AnswerAd(false);

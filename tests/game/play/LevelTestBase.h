@@ -4,7 +4,7 @@
 #include "game/play/GameController.h"
 #include "game/play/PauseButtonMenu.h"
 #include "game/runner/PlayerController.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game::test {
 
@@ -21,7 +21,7 @@ class LevelTest : public GameTest {
   }
   /// Runs frames until the runner has been started by the countdown.
   void RunUntilStarted() {
-    for (int i = 0; i < 400 && !runner().isRunning; ++i) Frames(1);
+    for (int i = 0; i < 400 && !runner().isRunning; ++i) Step(1);
     ASSERT_TRUE(runner().isRunning);
   }
 
@@ -35,7 +35,7 @@ class LevelTest : public GameTest {
   void AnswerAd(bool completed) {
     std::string error;
     ASSERT_TRUE(ads().AnswerPending(completed, error)) << error;
-    Frames(1);
+    Step(1);
   }
   /// A marker that a scene load removes.
   void MarkScene() { runtime.CreateObject("SceneMarker"); }

@@ -8,7 +8,7 @@ namespace game {
 namespace {
 
 using engine::Key;
-using leveltest::RigTest;
+using test::RigTest;
 
 class PauseFlowTest : public RigTest {
  protected:
@@ -22,7 +22,7 @@ class PauseFlowTest : public RigTest {
     song().Play();
     StepSeconds(1.0f);
   }
-  std::string Label() { return Comp<engine::RichText>("ResumeCountdown").text; }
+  std::string Label() { return Get<engine::RichText>("ResumeCountdown").text; }
   bool LabelShown() { return Obj("ResumeCountdown").activeSelf(); }
   /// The distinct texts the resume label shows from the next frame until "GO", in order.
   std::vector<std::string> CountdownToGo() {
@@ -46,9 +46,9 @@ TEST_F(PauseFlowTest, PausingADuringRunFreezesEverything) {
   EXPECT_TRUE(Obj("PauseMenu").activeSelf());
   EXPECT_FALSE(Obj("LeftButton").activeSelf());
   EXPECT_FALSE(Obj("RightButton").activeSelf());
-  EXPECT_EQ(Comp<engine::Text>("PausedCoins").text, "4");
+  EXPECT_EQ(Get<engine::Text>("PausedCoins").text, "4");
   EXPECT_FALSE(runner().isRunning);
-  EXPECT_TRUE(Comp<engine::Animator>("herolevel1").GetBool("Idle"));
+  EXPECT_TRUE(Get<engine::Animator>("herolevel1").GetBool("Idle"));
   EXPECT_TRUE(song().isPaused());
   const float z = RunnerZ();
   const float songAt = song().time();
@@ -189,7 +189,7 @@ TEST_F(PauseFlowTest, StoppedTimeWithoutAPromptIsNoPromptHold) {
 TEST_F(PauseFlowTest, APauseAroundTheStartsGoHoldsTheStartUntilTheResumesGo) {
   // Frames from the first one until the start countdown shows "GO".
   int goFrame = 0;
-  while (Comp<engine::RichText>("Countdown").text != "GO") {
+  while (Get<engine::RichText>("Countdown").text != "GO") {
     ASSERT_LT(++goFrame, 400);
     Step();
   }
@@ -218,7 +218,7 @@ TEST_F(PauseFlowTest, CountdownsLandingExactlyOnZeroStillEndInGo) {
   std::vector<std::string> start;
   for (int frame = 0; frame < 100 && !runner().isRunning; ++frame) {
     Step(1, kSixteenth);
-    const std::string& text = Comp<engine::RichText>("Countdown").text;
+    const std::string& text = Get<engine::RichText>("Countdown").text;
     if (start.empty() || start.back() != text) start.push_back(text);
   }
   EXPECT_EQ(start, (std::vector<std::string>{"3", "2", "1", "0", "GO"}));

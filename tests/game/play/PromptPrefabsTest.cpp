@@ -2,7 +2,7 @@
 #include "game/play/RightArrow.h"
 #include "game/play/Tutorial.h"
 #include "game/play/UpArrow.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -15,7 +15,7 @@ TEST_F(PromptPrefabsTest, EachLoadsUnderTheCanvasAndHidesItselfAtStart) {
   EXPECT_NO_THROW(Get<UpArrow>("SwipeUpPrompt"));
   EXPECT_NO_THROW(Get<Tutorial>("TapLeftPrompt"));
   EXPECT_NO_THROW(Get<RightArrow>("TapRightPrompt"));
-  Frames(1);
+  Step(1);
   for (const char* prompt : {"SwipeUpPrompt", "TapLeftPrompt", "TapRightPrompt"})
     EXPECT_FALSE(Shown(prompt)) << prompt;
 }

@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-using leveltest::RigTest;
+using test::RigTest;
 
 class ResumeCountdownsTest : public RigTest {
  protected:
@@ -32,7 +32,7 @@ class ResumeCountdownsTest : public RigTest {
   std::vector<std::string> LabelsUntil(const std::function<bool()>& done) {
     std::vector<std::string> shown;
     StepUntil([&] {
-      const std::string& text = Comp<engine::RichText>("OwnCountdown").text;
+      const std::string& text = Get<engine::RichText>("OwnCountdown").text;
       if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
       return done();
     });
@@ -46,7 +46,7 @@ TEST_F(ResumeCountdownsTest, PressedHoldsTheGameAndKeepsHoldingIt) {
   EXPECT_FALSE(Obj("OwnCountdown").activeSelf());
   RunUntilStarted();
   song().Play();
-  auto& menu = Comp<ResumebuttonMenu>("Countdowns");
+  auto& menu = Get<ResumebuttonMenu>("Countdowns");
   menu.startTimer = true;
   menu.time = 1.5f;
   menu.Pressed();
@@ -55,7 +55,7 @@ TEST_F(ResumeCountdownsTest, PressedHoldsTheGameAndKeepsHoldingIt) {
   EXPECT_TRUE(menu.GameIsPaused);
   EXPECT_TRUE(song().isPaused());
   EXPECT_FALSE(runner().isRunning);
-  EXPECT_TRUE(Comp<engine::Animator>("herolevel1").GetBool("Idle"));
+  EXPECT_TRUE(Get<engine::Animator>("herolevel1").GetBool("Idle"));
   EXPECT_FALSE(Obj("LeftButton").activeSelf());
   EXPECT_FALSE(Obj("RightButton").activeSelf());
   EXPECT_FALSE(Obj("JumpButton").activeSelf());
@@ -95,14 +95,14 @@ TEST_F(ResumeCountdownsTest, EachLandingExactlyOnZeroStillShowsGoAndHidesIt) {
     BuildCountdown(type, "");
     // Set going after the first frame, so that every frame of the count is a sixteenth.
     if (std::string(type) == "ResumebuttonMenu")
-      Comp<ResumebuttonMenu>("Countdowns").startTimer = true;
+      Get<ResumebuttonMenu>("Countdowns").startTimer = true;
     else
-      Comp<ReceiveButton>("Countdowns").startTimer = true;
+      Get<ReceiveButton>("Countdowns").startTimer = true;
     Obj("OwnCountdown").SetActive(true);
     std::vector<std::string> shown;
     for (int frame = 0; frame < 100 && !runner().isRunning; ++frame) {
       Step(1, kSixteenth);
-      const std::string& text = Comp<engine::RichText>("OwnCountdown").text;
+      const std::string& text = Get<engine::RichText>("OwnCountdown").text;
       if (shown.empty() || shown.back() != text) shown.push_back(text);
     }
     EXPECT_EQ(shown, kCountdown);
@@ -125,7 +125,7 @@ TEST_F(ResumeCountdownsTest, ReceiveButtonPausedDoesNotStart) {
   BuildCountdown("ReceiveButton", R"(, "startTimer": true, "GameIsPaused": true)");
   StepSeconds(5.0f);
   EXPECT_FALSE(runner().isRunning);
-  EXPECT_EQ(Comp<engine::RichText>("OwnCountdown").text, "GO");
+  EXPECT_EQ(Get<engine::RichText>("OwnCountdown").text, "GO");
 }
 
 }  // namespace

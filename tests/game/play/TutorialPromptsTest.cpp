@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-using leveltest::RigTest;
+using test::RigTest;
 
 enum class Gesture { SwipeUp, Left, Right };
 
@@ -82,19 +82,19 @@ class TutorialPromptsTest : public RigTest {
         break;
       case Gesture::Left:
         runner().MoveLane(false);
-        Comp<LeftArrow>("LeftVolume").ClickedLeft();
+        Get<LeftArrow>("LeftVolume").ClickedLeft();
         Step();
         break;
       case Gesture::Right:
         runner().MoveLane(true);
-        Comp<RightTutor>("RightVolume").ClickedRight();
-        Comp<UpTutor>("UpVolume").ClickedRight();
+        Get<RightTutor>("RightVolume").ClickedRight();
+        Get<UpTutor>("UpVolume").ClickedRight();
         Step();
         break;
     }
   }
 
-  std::string ResumeLabel() { return Comp<engine::RichText>("ResumeCountdown").text; }
+  std::string ResumeLabel() { return Get<engine::RichText>("ResumeCountdown").text; }
   bool ResumeLabelShown() { return Obj("ResumeCountdown").activeSelf(); }
   void StepUntilResumeGo() {
     ASSERT_TRUE(StepUntil([&] { return ResumeLabelShown() && ResumeLabel() == "GO"; }, 400));
@@ -183,8 +183,8 @@ TEST_F(TutorialPromptsTest, GesturesWhileNothingHoldsChangeNothing) {
   BuildPrompts();
   RunUntilStarted();
   song().Play();
-  Comp<LeftArrow>("LeftVolume").ClickedLeft();
-  Comp<RightTutor>("RightVolume").ClickedRight();
+  Get<LeftArrow>("LeftVolume").ClickedLeft();
+  Get<RightTutor>("RightVolume").ClickedRight();
   Swipe({0.0f, 1.0f});
   for (const char* prompt : {"UpPrompt", "LeftPrompt", "RightPrompt"})
     EXPECT_FALSE(Obj(prompt).activeSelf()) << prompt;
@@ -196,8 +196,8 @@ TEST_F(TutorialPromptsTest, OnlyTheRunnerIsHeld) {
   BuildPrompts();
   engine::BoxCollider* other = Obj("LoseParticle").AddComponent<engine::BoxCollider>();
   ASSERT_TRUE(other);
-  Comp<UpTutor>("UpVolume").OnTriggerEnter(*other);
-  EXPECT_FALSE(Comp<UpTutor>("UpVolume").up);
+  Get<UpTutor>("UpVolume").OnTriggerEnter(*other);
+  EXPECT_FALSE(Get<UpTutor>("UpVolume").up);
   EXPECT_EQ(runtime.timeScale(), 1.0f);
   EXPECT_EQ(SavedKeys::tutorial_trigger.Read(runtime.prefs()), 0);
 }
@@ -214,19 +214,19 @@ TEST_F(TutorialPromptsTest, ReleasingBeforeTheSongsTriggerKeepsItSilent) {
 TEST_F(TutorialPromptsTest, RestartLetsTimeGoOnAndLeavesThePromptShown) {
   BuildPrompts("LeftVolume");
   ASSERT_TRUE(RunUntilHeld());
-  Comp<LeftArrow>("LeftVolume").Restart();
+  Get<LeftArrow>("LeftVolume").Restart();
   EXPECT_EQ(runtime.timeScale(), 1.0f);
   EXPECT_TRUE(Obj("LeftPrompt").activeSelf());
-  EXPECT_TRUE(Comp<LeftArrow>("LeftVolume").left);
+  EXPECT_TRUE(Get<LeftArrow>("LeftVolume").left);
 }
 
 TEST_F(TutorialPromptsTest, MarkersHideTheirObjectAndKeepItsStateMachine) {
   BuildPrompts();
   EXPECT_FALSE(Obj("UpPrompt").activeSelf());
-  EXPECT_EQ(Comp<UpArrow>("UpPrompt").anim.get(), &Comp<engine::Animator>("UpPrompt"));
+  EXPECT_EQ(Get<UpArrow>("UpPrompt").anim.get(), &Get<engine::Animator>("UpPrompt"));
   EXPECT_FALSE(Obj("LeftPrompt").activeSelf());
   EXPECT_FALSE(Obj("RightPrompt").activeSelf());
-  EXPECT_FALSE(Comp<RightArrow>("RightPrompt").anim);  // no state machine on it
+  EXPECT_FALSE(Get<RightArrow>("RightPrompt").anim);  // no state machine on it
 }
 
 // Seen once, never again ----------------------------------------------------------------
@@ -240,7 +240,7 @@ TEST_F(TutorialPromptsTest, TheJumpPromptMarksTheTutorialSeenForLaterScenesOnly)
   // The lane prompts of the same scene still hold the run.
   Obj("LeftVolume").transform().SetPosition({0.0f, 0.0f, RunnerZ() + 3.0f});
   ASSERT_TRUE(RunUntilHeld());
-  EXPECT_TRUE(Comp<LeftArrow>("LeftVolume").left);
+  EXPECT_TRUE(Get<LeftArrow>("LeftVolume").left);
 }
 
 TEST_F(TutorialPromptsTest, NoPromptHoldsOnceTheSceneStartsWithTheTutorialSeen) {
@@ -370,7 +370,7 @@ TEST_F(TutorialPromptsTest, APromptEnteredInTheFrameOfAFocusLossIsHeldAfterTheRe
   Focus(true);
   Step();
   ASSERT_TRUE(pause().GameIsPaused);
-  ASSERT_TRUE(Comp<UpTutor>("UpVolume").up);
+  ASSERT_TRUE(Get<UpTutor>("UpVolume").up);
   pause().Resumed();
   StepUntilResumeGo();
   EXPECT_EQ(runtime.timeScale(), 0.0f);

@@ -1,34 +1,30 @@
 #include "game/runner/AppearAnim.h"
 
 #include "engine/anim/Animator.h"
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
 /// The "PopUpCrate" piece at z = 30 (its volume at z = 20) and a walker.
-class AppearAnimTest : public ContentTest {
+class AppearAnimTest : public GameTest {
  protected:
   void BuildCrate(const char* walkerTag = "Player") {
     Build(std::string(R"([{"prefab": "PopUpCrate", "id": "piece", "position": [1, 0, 30],
-        "children": []},
-      {"name": "Walker", "tag": ")") +
-          walkerTag + R"(", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]}])");
+        "children": []},)") +
+          Mover("Walker", walkerTag, {0.0f, 0.5f, 0.0f}) + "]");
     Step();
   }
-  void Enter() {
-    Place("Walker", {0.0f, 0.5f, 20.0f});
-    Step();
-  }
-  engine::Animator& anim() { return Comp<engine::Animator>("Crate"); }
-  AppearAnimationTrigger& volume() { return Comp<AppearAnimationTrigger>("Volume"); }
+  void EnterVolume() { WalkTo("Walker", {0.0f, 0.5f, 20.0f}); }
+  engine::Animator& anim() { return Get<engine::Animator>("Crate"); }
+  AppearAnimationTrigger& volume() { return Get<AppearAnimationTrigger>("Volume"); }
 };
 
 TEST_F(AppearAnimTest, StaysHiddenUntilTheRunnerEntersTheLinkedVolume) {
   BuildCrate();
-  EXPECT_EQ(Comp<AppearAnim>("Crate").anim.get(), &anim());
+  EXPECT_EQ(Get<AppearAnim>("Crate").anim.get(), &anim());
   StepSeconds(2.0f);
   EXPECT_FALSE(volume().trigger);
   EXPECT_FALSE(anim().GetTrigger("Triggered"));
@@ -38,7 +34,7 @@ TEST_F(AppearAnimTest, StaysHiddenUntilTheRunnerEntersTheLinkedVolume) {
 
 TEST_F(AppearAnimTest, PopsUpOnceEnteredAndKeepsFiringItsTrigger) {
   BuildCrate();
-  Enter();
+  EnterVolume();
   EXPECT_TRUE(volume().trigger);
   Step();
   EXPECT_EQ(anim().currentStateName(), "Appear");
@@ -58,7 +54,7 @@ TEST_F(AppearAnimTest, TheVolumeStartsUnenteredWhateverTheSceneSays) {
 
 TEST_F(AppearAnimTest, SomethingElseEnteringChangesNothing) {
   BuildCrate("Untagged");
-  Enter();
+  EnterVolume();
   StepSeconds(1.0f);
   EXPECT_FALSE(volume().trigger);
   EXPECT_EQ(anim().currentStateName(), "Hidden");
@@ -71,7 +67,7 @@ TEST_F(AppearAnimTest, WithoutAVolumeOrAStateMachineNothingFails) {
   Step();
   volume().trigger = true;
   Step(3);
-  EXPECT_EQ(Comp<AppearAnim>("NoMachine").anim.get(), nullptr);
+  EXPECT_EQ(Get<AppearAnim>("NoMachine").anim.get(), nullptr);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "game/runner/CaneraFollow.h"
 
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using leveltest::LevelTest;
+using test::GameTest;
 
-class CaneraFollowTest : public LevelTest {
+class CaneraFollowTest : public GameTest {
  protected:
+  CaneraFollowTest() : GameTest(KitConfig()) {}
   void BuildWith(float smooth) {
     Build(R"([
       {"id": "hero", "name": "hero", "position": [0, 1, 0]},
@@ -25,7 +26,7 @@ class CaneraFollowTest : public LevelTest {
 TEST_F(CaneraFollowTest, OffsetIsTakenAtStart) {
   BuildWith(0.5f);
   Step();
-  const glm::vec3 offset = Comp<CaneraFollow>("cam").offset;
+  const glm::vec3 offset = Get<CaneraFollow>("cam").offset;
   EXPECT_FLOAT_EQ(offset.x, 0.5f);
   EXPECT_FLOAT_EQ(offset.y, 4.0f);
   EXPECT_FLOAT_EQ(offset.z, -6.0f);

@@ -3,15 +3,16 @@
 #include <limits>
 
 #include "engine/prefs/Preferences.h"
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using leveltest::LevelTest;
+using test::GameTest;
 
-class CoinShowTest : public LevelTest {
+class CoinShowTest : public GameTest {
  protected:
+  CoinShowTest() : GameTest(KitConfig()) {}
   void BuildShow() {
     Build(R"([
       {"id": "label", "name": "label", "components": [{"type": "Text", "text": "?"}]},
@@ -19,13 +20,13 @@ class CoinShowTest : public LevelTest {
     ])");
     Step();
   }
-  std::string Label() { return Comp<engine::Text>("label").text; }
+  std::string Label() { return Get<engine::Text>("label").text; }
 };
 
 TEST_F(CoinShowTest, NoTalliesShowZero) {
   BuildShow();
   EXPECT_EQ(Label(), "0");
-  EXPECT_EQ(Comp<CoinShow>("total").CoinScore, 0);
+  EXPECT_EQ(Get<CoinShow>("total").CoinScore, 0);
 }
 
 TEST_F(CoinShowTest, AddsTheNineTalliesOnce) {
@@ -34,7 +35,7 @@ TEST_F(CoinShowTest, AddsTheNineTalliesOnce) {
   prefs.SetInt("Coin4", 7);
   prefs.SetInt("Coin9", 3);
   BuildShow();
-  auto& show = Comp<CoinShow>("total");
+  auto& show = Get<CoinShow>("total");
   EXPECT_EQ(show.CoinScore, 20);
   EXPECT_EQ(show.Coin1, 10);
   EXPECT_EQ(show.Coin4, 7);
@@ -50,7 +51,7 @@ TEST_F(CoinShowTest, HugeTalliesDoNotOverflowTheTotal) {
   prefs.SetInt("Coin1", std::numeric_limits<int32_t>::max());
   prefs.SetInt("Coin2", std::numeric_limits<int32_t>::max());
   BuildShow();
-  EXPECT_EQ(Comp<CoinShow>("total").CoinScore, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Get<CoinShow>("total").CoinScore, std::numeric_limits<int32_t>::max());
   EXPECT_EQ(Label(), "2147483647");
 }
 

@@ -7,7 +7,7 @@
 namespace game {
 namespace {
 
-using leveltest::RigTest;
+using test::RigTest;
 
 class CoinTest : public RigTest {
  protected:
@@ -32,10 +32,7 @@ class CoinTest : public RigTest {
     BuildRig(objects);
     Step();
   }
-  void Collect(int coin) {
-    MoveTo(collector_, "coin" + std::to_string(coin));
-    Step();
-  }
+  void Collect(int coin) { Enter(collector_, "coin" + std::to_string(coin)); }
   int Stored(const char* key) { return runtime.prefs().GetInt(key, 0); }
 
   std::string collector_;
@@ -47,7 +44,7 @@ TEST_F(CoinTest, RisesOnlyWhenTheRunnerIsCloserThanEightUnits) {
   Obj("coin0").transform().SetPosition({0.0f, 0.5f, 8.0f});
   Step();
   EXPECT_FLOAT_EQ(Obj("coin0").transform().position().y, 0.5f);  // exactly 8 units away
-  EXPECT_FLOAT_EQ(Comp<Coin>("coin0").dist, 8.0f);
+  EXPECT_FLOAT_EQ(Get<Coin>("coin0").dist, 8.0f);
   Obj("coin0").transform().SetPosition({0.0f, 0.5f, 7.99f});
   Step();
   EXPECT_FLOAT_EQ(Obj("coin0").transform().position().y, 2.0f);
@@ -59,14 +56,14 @@ TEST_F(CoinTest, RisesOnlyWhenTheRunnerIsCloserThanEightUnits) {
 TEST_F(CoinTest, PickupCountsSavesRemovesAndPlaysTheEffect) {
   BuildCoins(1);
   EXPECT_FALSE(Obj("fx0").activeSelf());
-  EXPECT_EQ(Comp<Coin>("coin0").audioSource.get(), &Comp<engine::AudioSource>("coin0"));
+  EXPECT_EQ(Get<Coin>("coin0").audioSource.get(), &Get<engine::AudioSource>("coin0"));
   Collect(0);
   EXPECT_EQ(gc().coinScore, 1);
-  EXPECT_EQ(Comp<engine::RichText>("CoinScore").text, "1");
+  EXPECT_EQ(Get<engine::RichText>("CoinScore").text, "1");
   EXPECT_EQ(Stored("Coin3"), 1);
   EXPECT_EQ(Stored("Coin1"), 0);
   EXPECT_TRUE(Obj("fx0").activeSelf());
-  EXPECT_EQ(Comp<engine::Animator>("fx0").currentStateName(), "New State");
+  EXPECT_EQ(Get<engine::Animator>("fx0").currentStateName(), "New State");
   EXPECT_EQ(runtime.FindIncludingHidden("coin0"), nullptr);
 }
 

@@ -1,14 +1,15 @@
 #include "game/runner/Congrats.h"
 
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using leveltest::LevelTest;
+using test::GameTest;
 
-class CongratsTest : public LevelTest {
+class CongratsTest : public GameTest {
  protected:
+  CongratsTest() : GameTest(KitConfig()) {}
   void SetUp() override {
     Build(R"([
       {"id": "flag", "name": "flag", "components": [{"type": "Animator",
@@ -16,20 +17,18 @@ class CongratsTest : public LevelTest {
       {"name": "arch", "position": [0, 0, 10], "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 1]},
         {"type": "Congrats", "anim": {"ref": "flag"}}]},
-      {"name": "runner", "tag": "Player", "components": [{"type": "BoxCollider"}]},
-      {"name": "crate", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]}
-    ])");
+      )" + Mover("runner", "Player") +
+          "," + Mover("crate", "", {5.0f, 0.0f, 0.0f}) + "]");
     Step();
   }
-  bool Triggered() { return Comp<engine::Animator>("flag").GetBool("Triggered"); }
+  bool Triggered() { return Get<engine::Animator>("flag").GetBool("Triggered"); }
 };
 
 TEST_F(CongratsTest, TheRunnerStartsTheAnimation) {
-  MoveTo("runner", "arch");
-  Step();
+  Enter("runner", "arch");
   EXPECT_TRUE(Triggered());
   Step();
-  EXPECT_EQ(Comp<engine::Animator>("flag").currentStateName(), "Cheering");
+  EXPECT_EQ(Get<engine::Animator>("flag").currentStateName(), "Cheering");
 }
 
 TEST_F(CongratsTest, OtherCollidersChangeNothing) {

@@ -1,40 +1,36 @@
 #include "game/runner/FishTrigger.h"
 
 #include "engine/anim/Animator.h"
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
 /// The "FishPair" piece at z = 30 (its volume at z = 22) and a walker.
-class FishTriggerTest : public ContentTest {
+class FishTriggerTest : public GameTest {
  protected:
   void BuildPair(const char* walkerTag = "Player") {
-    Build(std::string(R"([{"prefab": "FishPair", "id": "piece", "position": [0, 0, 30]},
-      {"name": "Walker", "tag": ")") +
-          walkerTag + R"(", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]}])");
+    Build(std::string(R"([{"prefab": "FishPair", "id": "piece", "position": [0, 0, 30]},)") +
+          Mover("Walker", walkerTag, {0.0f, 0.5f, 0.0f}) + "]");
     Step();
   }
-  void Enter() {
-    Place("Walker", {0.0f, 0.5f, 22.0f});
-    Step();
-  }
-  std::string State(const char* fish) { return Comp<engine::Animator>(fish).currentStateName(); }
+  void EnterVolume() { WalkTo("Walker", {0.0f, 0.5f, 22.0f}); }
+  std::string State(const char* fish) { return Get<engine::Animator>(fish).currentStateName(); }
 };
 
 TEST_F(FishTriggerTest, EachFishFindsItsOwnStateMachine) {
   BuildPair();
-  EXPECT_EQ(Comp<Fish1>("FishRight").anim1.get(), &Comp<engine::Animator>("FishRight"));
-  EXPECT_EQ(Comp<Fish2>("FishLeft").anim2.get(), &Comp<engine::Animator>("FishLeft"));
-  EXPECT_EQ(Comp<FishTrigger>("FishPair").fish1.get(), &Comp<Fish1>("FishRight"));
+  EXPECT_EQ(Get<Fish1>("FishRight").anim1.get(), &Get<engine::Animator>("FishRight"));
+  EXPECT_EQ(Get<Fish2>("FishLeft").anim2.get(), &Get<engine::Animator>("FishLeft"));
+  EXPECT_EQ(Get<FishTrigger>("FishPair").fish1.get(), &Get<Fish1>("FishRight"));
 }
 
 TEST_F(FishTriggerTest, TheRunnerSendsOneFishLeapingRightAndTheOtherLeft) {
   BuildPair();
   const glm::vec3 right = Pos("FishRight"), left = Pos("FishLeft");
-  Enter();
+  EnterVolume();
   Step();
   EXPECT_EQ(State("FishRight"), "LeapRight");
   EXPECT_EQ(State("FishLeft"), "LeapLeft");
@@ -52,11 +48,11 @@ TEST_F(FishTriggerTest, TheRunnerSendsOneFishLeapingRightAndTheOtherLeft) {
 
 TEST_F(FishTriggerTest, SomethingElseEnteringChangesNothing) {
   BuildPair("Untagged");
-  Enter();
+  EnterVolume();
   StepSeconds(1.0f);
   EXPECT_EQ(State("FishRight"), "Swim");
   EXPECT_EQ(State("FishLeft"), "Swim");
-  EXPECT_FALSE(Comp<engine::Animator>("FishRight").GetTrigger("JumpRight"));
+  EXPECT_FALSE(Get<engine::Animator>("FishRight").GetTrigger("JumpRight"));
 }
 
 TEST_F(FishTriggerTest, AMissingFishLeavesTheOtherToLeap) {
@@ -64,7 +60,8 @@ TEST_F(FishTriggerTest, AMissingFishLeavesTheOtherToLeap) {
       {"type": "BoxCollider", "isTrigger": true}, {"type": "FishTrigger", "fish2": {"ref": "f"}}]},
     {"id": "f", "name": "Fish", "components": [{"type": "Animator", "controller": "FishController"},
       {"type": "Fish2"}]},
-    {"name": "Walker", "tag": "Player", "components": [{"type": "BoxCollider"}]}])");
+    )" + Mover("Walker", "Player") +
+        "]");
   Step();
   Place("Walker", {0.0f, 0.0f, 10.0f});
   Step(2);

@@ -7,7 +7,7 @@
 namespace game {
 namespace {
 
-using leveltest::RigTest;
+using test::RigTest;
 
 class HalfCheckpointTest : public RigTest {
  protected:
@@ -48,7 +48,7 @@ TEST_F(HalfCheckpointTest, CrossingRecordsTheContinuePointAndTheSongTime) {
   EXPECT_TRUE(Obj("Fx1").activeSelf());
   EXPECT_TRUE(Obj("Fx2").activeSelf());
   EXPECT_EQ(Stored(), 1);
-  EXPECT_TRUE(Comp<engine::Animator>("Flag").GetBool("Triggered"));
+  EXPECT_TRUE(Get<engine::Animator>("Flag").GetBool("Triggered"));
   EXPECT_GT(HalfCheckpoint::respawnTime, 1.0f);
   EXPECT_TRUE(
       log.Contains("Music starts at" + engine::TextFormat::Float(HalfCheckpoint::respawnTime)));

@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-using leveltest::RigTest;
+using test::RigTest;
 
 class LevelEndTest : public RigTest {
  protected:

@@ -1,31 +1,24 @@
 #include "game/runner/LogFalling.h"
 
 #include "engine/anim/Animator.h"
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
 /// The "FallingLog" piece at z = 30, and a walker that steps into its volume (at z = 24).
-class LogFallingTest : public ContentTest {
+class LogFallingTest : public GameTest {
  protected:
   void BuildLog(const char* walkerTag = "Player") {
-    Build(std::string(R"([{"prefab": "FallingLog", "id": "piece", "position": [0, 0, 30]},
-      {"name": "Walker", "tag": ")") +
-          walkerTag + R"(", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]}])");
+    Build(std::string(R"([{"prefab": "FallingLog", "id": "piece", "position": [0, 0, 30]},)") +
+          Mover("Walker", walkerTag, {0.0f, 0.5f, 0.0f}) + "]");
     Step();
   }
-  void Enter() {
-    Place("Walker", {0.0f, 0.5f, 24.0f});
-    Step();
-  }
-  void Leave() {
-    Place("Walker", {0.0f, 0.5f, 0.0f});
-    Step();
-  }
-  engine::Animator& anim() { return Comp<engine::Animator>("Log"); }
+  void EnterVolume() { WalkTo("Walker", {0.0f, 0.5f, 24.0f}); }
+  void Leave() { WalkTo("Walker", {0.0f, 0.5f, 0.0f}); }
+  engine::Animator& anim() { return Get<engine::Animator>("Log"); }
   bool SmokeShown() { return Obj("Smoke").activeInHierarchy(); }
 };
 
@@ -40,7 +33,7 @@ TEST_F(LogFallingTest, WaitsOutOfSightAboveItsPlace) {
 
 TEST_F(LogFallingTest, TheRunnerDropsTheLogAndTheSmokePuffsHalfASecondLater) {
   BuildLog();
-  Enter();
+  EnterVolume();
   EXPECT_TRUE(anim().GetBool("Triggered"));
   EXPECT_FALSE(SmokeShown());
   StepSeconds(0.48f);
@@ -58,7 +51,7 @@ TEST_F(LogFallingTest, TheRunnerDropsTheLogAndTheSmokePuffsHalfASecondLater) {
 
 TEST_F(LogFallingTest, HeldTimeHoldsTheSmoke) {
   BuildLog();
-  Enter();
+  EnterVolume();
   StepSeconds(0.25f);
   runtime.SetTimeScale(0.0f);
   StepSeconds(3.0f);
@@ -72,22 +65,22 @@ TEST_F(LogFallingTest, HeldTimeHoldsTheSmoke) {
 
 TEST_F(LogFallingTest, EnteringTwiceSchedulesTwoPuffsAndTheSmokeStaysShown) {
   BuildLog();
-  Enter();
+  EnterVolume();
   StepSeconds(0.2f);
   Leave();
-  Enter();
+  EnterVolume();
   StepSeconds(0.35f);
   EXPECT_TRUE(SmokeShown());
-  EXPECT_TRUE(Comp<LogFalling>("FallingLog").IsInvoking("InvokeTheSmoke"));  // the second one
+  EXPECT_TRUE(Get<LogFalling>("FallingLog").IsInvoking("InvokeTheSmoke"));  // the second one
   StepSeconds(0.3f);
-  EXPECT_FALSE(Comp<LogFalling>("FallingLog").IsInvoking("InvokeTheSmoke"));
+  EXPECT_FALSE(Get<LogFalling>("FallingLog").IsInvoking("InvokeTheSmoke"));
   EXPECT_TRUE(SmokeShown());
   EXPECT_TRUE(anim().GetBool("Triggered"));
 }
 
 TEST_F(LogFallingTest, SomethingElseEnteringChangesNothing) {
   BuildLog("Untagged");
-  Enter();
+  EnterVolume();
   StepSeconds(1.0f);
   EXPECT_FALSE(anim().GetBool("Triggered"));
   EXPECT_EQ(anim().currentStateName(), "Waiting");
@@ -97,12 +90,13 @@ TEST_F(LogFallingTest, SomethingElseEnteringChangesNothing) {
 TEST_F(LogFallingTest, MissingPartsAreSkipped) {
   Build(R"([{"name": "Bare", "position": [0, 0, 10], "components": [
       {"type": "BoxCollider", "isTrigger": true}, {"type": "LogFalling"}]},
-    {"name": "Walker", "tag": "Player", "components": [{"type": "BoxCollider"}]}])");
-  EXPECT_TRUE(Comp<LogFalling>("Bare").triggered);
+    )" + Mover("Walker", "Player") +
+        "]");
+  EXPECT_TRUE(Get<LogFalling>("Bare").triggered);
   Step();
   Place("Walker", {0.0f, 0.0f, 10.0f});
   StepSeconds(1.0f);
-  EXPECT_FALSE(Comp<LogFalling>("Bare").IsInvoking("InvokeTheSmoke"));
+  EXPECT_FALSE(Get<LogFalling>("Bare").IsInvoking("InvokeTheSmoke"));
 }
 
 }  // namespace

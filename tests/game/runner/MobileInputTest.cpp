@@ -1,6 +1,6 @@
 #include "game/runner/MobileInput.h"
 
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -9,7 +9,7 @@ class MobileInputTest : public test::GameTest {
  protected:
   void SetUp() override {
     Build(R"([{"name": "Input", "components": [{"type": "MobileInput"}]}])");
-    Frames(1);
+    Step(1);
   }
   MobileInput& detector() { return Get<MobileInput>("Input"); }
 
@@ -18,15 +18,15 @@ class MobileInputTest : public test::GameTest {
       s.SetPointerPosition(at);
       s.PressPointer();
     });
-    Frames(1);
+    Step(1);
   }
   void PointerTo(glm::vec2 at) {
     input.Next([at](engine::InputState& s) { s.SetPointerPosition(at); });
-    Frames(1);
+    Step(1);
   }
   void PointerUp() {
     input.Next([](engine::InputState& s) { s.ReleasePointer(); });
-    Frames(1);
+    Step(1);
   }
   struct Flags {
     bool left, right, up, down;
@@ -97,16 +97,16 @@ TEST_F(MobileInputTest, ReleasingBeforeTheDeadZoneForgetsThePress) {
 
 TEST_F(MobileInputTest, FirstFingerSwipes) {
   input.Next([](engine::InputState& s) { s.TouchDown(1, {200, 300}); });
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(detector().Tap());
   input.Next([](engine::InputState& s) {
     s.TouchMove(1, {200, 320});
     s.TouchDown(2, {50, 50});  // a second finger plays no part
   });
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(detector().SwipeUp());
   input.Next([](engine::InputState& s) { s.TouchMove(1, {200, 400}); });
-  Frames(1);
+  Step(1);
   EXPECT_FALSE(detector().SwipeUp());
 }
 

@@ -21,18 +21,18 @@ class RunnerTest : public test::LevelTest {
   void Track(const std::string& extraObjects = "") {
     Build("[{\"prefab\": \"TestLevel\"}" + (extraObjects.empty() ? "" : ", " + extraObjects) + "]",
           "Level1");
-    Frames(1);
+    Step(1);
   }
   void Run() {
     runner().StartRunning();
-    Frames(3);  // settle on the ground
+    Step(3);  // settle on the ground
     ASSERT_TRUE(runner().isGrounded);
   }
   engine::CharacterController& cc() { return *runner().characterController(); }
   glm::vec3 at() { return runner().transform().position(); }
   /// Runs until the runner is off the ground (at most a second).
   void UntilAirborne() {
-    for (int i = 0; i < 60 && runner().isGrounded; ++i) Frames(1);
+    for (int i = 0; i < 60 && runner().isGrounded; ++i) Step(1);
     ASSERT_FALSE(runner().isGrounded);
   }
 };
@@ -53,7 +53,7 @@ TEST_F(RunnerTest, StandsStillAndIgnoresInputUntilStarted) {
   Track();
   Press({engine::Key::Left});
   Press({engine::Key::Up});
-  Frames(30);
+  Step(30);
   EXPECT_EQ(runner().desiredLane, 1);
   EXPECT_EQ(at(), glm::vec3(0.0f, kStandY, 0.0f));
   EXPECT_EQ(runner().verticalSpeed(), 0.0f);
@@ -63,7 +63,7 @@ TEST_F(RunnerTest, RunsForwardAtItsSpeed) {
   Track();
   Run();
   const float z0 = at().z;
-  Frames(60);
+  Step(60);
   EXPECT_NEAR(at().z - z0, 5.0f, 0.05f);
   EXPECT_NEAR(at().x, 0.0f, 1e-4f);
 }
@@ -98,14 +98,14 @@ TEST_F(RunnerTest, SteersTowardTheLaneByTheGap) {
   Track();
   Run();
   runner().MoveLane(true);
-  Frames(1);
+  Step(1);
   // One frame closes speed x 3 x dt of the gap: a quarter of it at 60 frames a second.
   EXPECT_NEAR(at().x, 0.25f, 0.01f);
-  Frames(60);
+  Step(60);
   EXPECT_NEAR(at().x, 1.0f, 0.01f);
   runner().LANE_DISTANCE = 1.5f;
   runner().MoveLane(true);  // clamped: still lane 2, now farther out
-  Frames(60);
+  Step(60);
   EXPECT_NEAR(at().x, 1.5f, 0.01f);
 }
 
@@ -123,7 +123,7 @@ TEST_F(RunnerTest, JumpsOnlyFromTheGround) {
   EXPECT_LT(runner().verticalSpeed(), rising);
   EXPECT_GT(at().y, kStandY + 0.1f);
   // Back on the ground within the jump's time (2 x 6.3 / 15 s).
-  Frames(60);
+  Step(60);
   EXPECT_TRUE(runner().isGrounded);
   EXPECT_NEAR(at().y, kStandY, 0.01f);
 }
@@ -132,7 +132,7 @@ TEST_F(RunnerTest, DownInTheAirFallsFast) {
   Track();
   Run();
   runner().Jump();
-  Frames(1);
+  Step(1);
   UntilAirborne();
   Press({engine::Key::Down});
   EXPECT_FLOAT_EQ(runner().verticalSpeed(), -6.3f);
@@ -145,9 +145,9 @@ TEST_F(RunnerTest, ASwipeUpJumps) {
     s.SetPointerPosition({270, 400});
     s.PressPointer();
   });
-  Frames(1);
+  Step(1);
   input.Next([](engine::InputState& s) { s.SetPointerPosition({270, 430}); });
-  Frames(1);
+  Step(1);
   EXPECT_GT(at().y, kStandY + 0.05f);  // the jump acts in the same frame's move
 }
 
@@ -160,15 +160,15 @@ TEST_F(RunnerTest, SlidesShrinkTheCapsuleForASecondAndTwoSlidesStack) {
   EXPECT_NEAR(cc().height, height / 3, 1e-5f);
   EXPECT_NEAR(cc().center.y, centre.y / 2, 1e-5f);
   // Wait for the shrunk capsule to be on the ground again, then slide once more.
-  for (int i = 0; i < 20 && !runner().isGrounded; ++i) Frames(1);
+  for (int i = 0; i < 20 && !runner().isGrounded; ++i) Step(1);
   ASSERT_TRUE(runner().isGrounded);
   Press({engine::Key::Down});
   EXPECT_NEAR(cc().height, height / 9, 1e-5f);
   EXPECT_NEAR(cc().center.y, centre.y / 4, 1e-5f);
-  while (cc().height < height / 4) Frames(1);  // the first slide's end
+  while (cc().height < height / 4) Step(1);  // the first slide's end
   EXPECT_NEAR(cc().height, height / 3, 1e-5f);
   EXPECT_NEAR(cc().center.y, centre.y / 2, 1e-5f);
-  Frames(40);
+  Step(40);
   EXPECT_NEAR(cc().height, height, 1e-5f);
   EXPECT_NEAR(cc().center.y, centre.y, 1e-5f);
 }
@@ -198,10 +198,10 @@ TEST_F(RunnerTest, TheSlideEndsAlsoAfterACrashButNotWhileTimeIsHeld) {
   Press({engine::Key::Down});
   runner().Crash();
   runtime.SetTimeScale(0.0f);
-  Frames(120);
+  Step(120);
   EXPECT_NEAR(cc().height, height / 3, 1e-5f);
   runtime.SetTimeScale(1.0f);
-  Frames(61);
+  Step(61);
   EXPECT_NEAR(cc().height, height, 1e-5f);
 }
 
@@ -226,7 +226,7 @@ TEST_P(ContactTest, CrashesOnObstaclesAndHurdles) {
       R"(", "position": [0, 0.5, 3], "components": [{"type": "BoxCollider", "size": [4, 1, 0.4]}]})");
   runner().GodMode = c.godMode;
   Run();
-  Frames(60);
+  Step(60);
   EXPECT_EQ(!runner().isRunning, c.crashes);
   EXPECT_EQ(gc().IsDead, c.crashes);
   EXPECT_EQ(Shown("LosePanel"), c.crashes);
@@ -248,9 +248,9 @@ TEST_F(RunnerTest, SlidesUnderABarAtHeadHeight) {
   Track(R"({"name": "Bar", "tag": "Obstacle", "position": [0, 1.25, 4],
             "components": [{"type": "BoxCollider", "size": [4, 0.7, 0.3]}]})");
   Run();
-  Frames(30);
+  Step(30);
   Press({engine::Key::Down});
-  Frames(40);
+  Step(40);
   EXPECT_TRUE(runner().isRunning);
   EXPECT_GT(at().z, 4.5f);
 }
@@ -259,9 +259,9 @@ TEST_F(RunnerTest, JumpsOverAHurdle) {
   Track(R"({"name": "Hurdle", "tag": "Hurdle", "position": [0, 0.25, 4],
             "components": [{"type": "BoxCollider", "size": [4, 0.5, 0.3]}]})");
   Run();
-  Frames(24);
+  Step(24);
   Press({engine::Key::Up});
-  Frames(60);
+  Step(60);
   EXPECT_TRUE(runner().isRunning);
   EXPECT_GT(at().z, 5.0f);
 }
@@ -271,12 +271,12 @@ TEST_F(RunnerTest, CrashStopsTheRunPausesTheSongAndKeepsTheRunnerFacingForward) 
             "components": [{"type": "BoxCollider", "size": [1, 1.6, 0.4]}]})");
   Run();
   runner().MoveLane(true);
-  Frames(60);
+  Step(60);
   EXPECT_FALSE(runner().isRunning);
   EXPECT_LT(glm::length(runner().transform().forward() - glm::vec3(0, 0, 1)), 1e-5f);
   // Dead: the lane target is the middle, but the stopped runner does not move.
   const glm::vec3 stopped = at();
-  Frames(30);
+  Step(30);
   EXPECT_EQ(at(), stopped);
   EXPECT_EQ(runner().desiredLane, 1);
 }
@@ -306,7 +306,7 @@ TEST_F(RunnerTest, EveryReportedContactCrashesAgain) {
 TEST_F(RunnerTest, CrashFiresDeathAndLeavesTheRunnerOffTheGround) {
   Track();
   Run();
-  Frames(10);
+  Step(10);
   runner().Crash();
   EXPECT_FALSE(runner().isRunning);
   EXPECT_FALSE(runner().isGrounded);

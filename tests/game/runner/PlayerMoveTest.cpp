@@ -1,15 +1,16 @@
 #include "game/runner/PlayerMove.h"
 
-#include "tests/game/LevelTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
 using engine::Key;
-using leveltest::LevelTest;
+using test::GameTest;
 
-class PlayerMoveTest : public LevelTest {
+class PlayerMoveTest : public GameTest {
  protected:
+  PlayerMoveTest() : GameTest(KitConfig()) {}
   void BuildMover(bool worldDirection, const glm::vec3& at, const glm::vec3& cameraAt) {
     auto vec = [](const glm::vec3& v) {
       return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) +

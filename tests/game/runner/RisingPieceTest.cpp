@@ -1,11 +1,11 @@
 #include "game/runner/HurdleController.h"
 #include "game/runner/LogAppear.h"
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
 struct Riser {
   const char* type;
@@ -13,7 +13,7 @@ struct Riser {
 };
 const Riser kRisers[] = {{"HurdleController", 0.5f}, {"LogAppear", 1.5f}};
 
-class RisingPieceTest : public ContentTest {
+class RisingPieceTest : public GameTest {
  protected:
   /// A runner at the origin and a piece of `type` sunk to y = -1 at `z` in lane 1.
   void BuildPiece(const char* type, float z) {
@@ -23,8 +23,8 @@ class RisingPieceTest : public ContentTest {
           R"(", "player": {"ref": "hero"}}]}])");
   }
   float Dist(const char* type) {
-    return std::string(type) == "LogAppear" ? Comp<LogAppear>("Piece").dist
-                                            : Comp<HurdleController>("Piece").dist;
+    return std::string(type) == "LogAppear" ? Get<LogAppear>("Piece").dist
+                                            : Get<HurdleController>("Piece").dist;
   }
 };
 

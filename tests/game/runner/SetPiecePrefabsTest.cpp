@@ -4,16 +4,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/music/NoteController.h"
 #include "game/runner/HurdleController.h"
-#include "tests/game/ContentTestKit.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
 
-using contenttest::ContentTest;
+using test::GameTest;
 
 constexpr float kRunSpeed = 5.0f;
 
-class SetPiecePrefabsTest : public ContentTest {
+class SetPiecePrefabsTest : public GameTest {
  protected:
   void SetUp() override {
     Build(R"([
@@ -41,7 +41,7 @@ class SetPiecePrefabsTest : public ContentTest {
   /// Walks the runner forward along the middle lane to `z` at the run speed.
   void WalkTo(float z) {
     for (float at = Pos("herolevel1").z; at < z;) {
-      at = std::min(z, at + kRunSpeed * contenttest::kDt);
+      at = std::min(z, at + kRunSpeed * test::kDt);
       Place("herolevel1", {0.0f, 0.5f, at});
       Step();
     }
@@ -50,12 +50,12 @@ class SetPiecePrefabsTest : public ContentTest {
 
 TEST_F(SetPiecePrefabsTest, RisersComeUpBeforeTheRunnerGetsThere) {
   // Sunk out of sight at first.
-  EXPECT_LT(Comp<engine::BoxCollider>("Hurdle").bounds().max.y, 0.0f);
-  EXPECT_LT(Comp<engine::BoxCollider>("Log").bounds().max.y, 0.0f);
+  EXPECT_LT(Get<engine::BoxCollider>("Hurdle").bounds().max.y, 0.0f);
+  EXPECT_LT(Get<engine::BoxCollider>("Log").bounds().max.y, 0.0f);
   WalkTo(14.0f);
   EXPECT_FLOAT_EQ(Pos("Hurdle").y, 0.5f);
   EXPECT_EQ(Obj("Hurdle").tag(), "Hurdle");
-  EXPECT_NEAR(Comp<engine::BoxCollider>("Hurdle").bounds().min.y, 0.0f, 1e-4f);  // on the ground
+  EXPECT_NEAR(Get<engine::BoxCollider>("Hurdle").bounds().min.y, 0.0f, 1e-4f);  // on the ground
   WalkTo(34.0f);
   EXPECT_FLOAT_EQ(Pos("Beam").y, 1.5f);
   // The beam hangs where a standing runner (up to 1.2) hits it and a sliding one (0.4) does not.
@@ -78,10 +78,10 @@ TEST_F(SetPiecePrefabsTest, TheLogLandsWithItsSmokeBeforeTheRunnerReachesIt) {
 
 TEST_F(SetPiecePrefabsTest, TheFishLeapAsTheRunnerComesAndThePopUpCrateAppears) {
   WalkTo(71.0f);
-  EXPECT_EQ(Comp<engine::Animator>("FishRight").currentStateName(), "Swim");
+  EXPECT_EQ(Get<engine::Animator>("FishRight").currentStateName(), "Swim");
   WalkTo(73.0f);
-  EXPECT_EQ(Comp<engine::Animator>("FishRight").currentStateName(), "LeapRight");
-  EXPECT_EQ(Comp<engine::Animator>("FishLeft").currentStateName(), "LeapLeft");
+  EXPECT_EQ(Get<engine::Animator>("FishRight").currentStateName(), "LeapRight");
+  EXPECT_EQ(Get<engine::Animator>("FishLeft").currentStateName(), "LeapLeft");
   WalkTo(95.0f);
   EXPECT_FLOAT_EQ(Obj("Crate").transform().localScale().x, 1.0f);
   EXPECT_EQ(Obj("Crate").children()[0]->tag(), "Obstacle");

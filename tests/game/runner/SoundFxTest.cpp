@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -12,7 +12,7 @@ class SoundFxTest : public test::GameTest {
   SoundFxTest() : GameTest(FixtureConfig()) {}
   void SetUp() override {
     Build(R"([{"name": "Effects", "components": [{"type": "AudioSource"}, {"type": "SoundFx"}]}])");
-    Frames(1);
+    Step(1);
   }
   engine::AudioSource& source() { return Get<engine::AudioSource>("Effects"); }
 };
@@ -58,7 +58,7 @@ TEST_F(SoundFxTest, OneShotsLayerOnTopOfWhatThePlayerPlays) {
 
 TEST_F(SoundFxTest, AfterItsSceneHasGoneNothingPlaysButTheLineIsKept) {
   Build(R"([{"name": "Other"}])");
-  Frames(1);
+  Step(1);
   log.Clear();
   SoundFx::PlaySound("hit");
   EXPECT_EQ(log.GameLines(), std::vector<std::string>{"hithurdle"});

@@ -7,7 +7,7 @@
 #include "engine/services/Advertising.h"
 #include "engine/ui/PopupOpener.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -43,33 +43,33 @@ TEST_F(AdBannerManagerTest, InitialisesAtCreationAndShowsTheBannerAtTheTopAtScen
   BuildScene();
   EXPECT_TRUE(ads().isInitialized());
   EXPECT_FALSE(ads().isBannerShown());
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(ads().isBannerShown());
   EXPECT_EQ(ads().bannerPosition(), engine::BannerPosition::Top);
 }
 
 TEST_F(AdBannerManagerTest, TheBannerGoesWhenTheComponentIsDisabled) {
   BuildScene();
-  Frames(1);
+  Step(1);
   Get<AdBannerManager>("Banner").SetEnabled(false);
   EXPECT_FALSE(ads().isBannerShown());
   // Enabled again it waits for the next scene start.
   Get<AdBannerManager>("Banner").SetEnabled(true);
-  Frames(1);
+  Step(1);
   EXPECT_FALSE(ads().isBannerShown());
 }
 
 TEST_F(AdBannerManagerTest, TheBannerGoesWhenItsObjectIsHiddenOrItsSceneUnloads) {
   BuildScene();
-  Frames(1);
+  Step(1);
   Obj("Banner").SetActive(false);
   EXPECT_FALSE(ads().isBannerShown());
 
   BuildScene();
-  Frames(1);
+  Step(1);
   ASSERT_TRUE(ads().isBannerShown());
   BuildScene(false);
-  Frames(1);
+  Step(1);
   EXPECT_FALSE(ads().isBannerShown());
 }
 
@@ -79,7 +79,7 @@ TEST_F(AdBannerManagerTest, InAWindowItIsDrawnOverTheGameAndUnderItsPopups) {
   config.fill = engine::AdFill::AlwaysReady;
   ads().Configure(config);
   BuildScene();
-  Frames(1);
+  Step(1);
   ASSERT_GE(DrawnAt("AdvertisementBanner"), 0);
   EXPECT_GT(DrawnAt("AdvertisementBanner"), DrawnAt("Hud"));
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/services/HttpService.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 #include "tests/game/services/LocalHttpServer.h"
 
 namespace game {
@@ -30,13 +30,13 @@ class InternetConnectionTest : public test::GameTest {
   void Start(bool connection = false) {
     Build(R"([{"name": "Check", "components": [{"type": "InternetConnection", "connection": )" +
           std::string(connection ? "true" : "false") + "}]}]");
-    Frames(1);
+    Step(1);
   }
   InternetConnection& check() { return Get<InternetConnection>("Check"); }
   /// Runs frames until the check has its answer (a bound of several seconds of waiting).
   bool FramesUntilAnswered() {
     for (int i = 0; i < 3000 && check().checking(); ++i) {
-      Frames(1);
+      Step(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     return !check().checking();
@@ -146,12 +146,12 @@ TEST_F(InternetConnectionTest, FramesGoOnWhileThePageIsSlowToAnswer) {
   Start();
   // A check that held up the frame would sit here until its own time-out and fail below.
   for (int i = 0; i < 100 && server.requests() == 0; ++i) {
-    Frames(1);
+    Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(server.requests(), 1);
   const uint64_t before = runtime.time().frameCount;
-  Frames(60);
+  Step(60);
   EXPECT_EQ(runtime.time().frameCount, before + 60);
   EXPECT_TRUE(check().checking());
   EXPECT_TRUE(Lines().empty());
@@ -177,7 +177,7 @@ TEST_F(InternetConnectionTest, TheCheckRunsOncePerStart) {
   Configure(server.url());
   Start();
   ASSERT_TRUE(FramesUntilAnswered());
-  Frames(10);
+  Step(10);
   EXPECT_EQ(server.requests(), 1);
   EXPECT_EQ(Lines(), kFound);
 }
@@ -187,11 +187,11 @@ TEST_F(InternetConnectionTest, ASceneLeftMidCheckDropsTheAnswer) {
   Configure(server.url(), 30.0);
   Start();
   Build("[]");
-  Frames(1);
+  Step(1);
   server.Release();
   auto& http = engine::HttpService::Of(runtime);
   for (int i = 0; i < 3000 && http.running() > 0; ++i) {
-    Frames(1);
+    Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
   EXPECT_EQ(http.running(), 0u);

@@ -23,10 +23,10 @@ class RewardedEventsTest : public test::LevelTest {
   EnergyManager& LevelWithEnergyManager() {
     SavedKeys::totalEnergy.Write(prefs(), 3);
     Load("Level1");
-    Frames(1);
+    Step(1);
     auto* manager = runtime.CreateObject("EnergyManager").AddComponent<EnergyManager>();
     manager->maxEnergy = 10;
-    Frames(1);
+    Step(1);
     return *manager;
   }
   int Count(const std::string& line) {
@@ -52,13 +52,13 @@ TEST_F(RewardedEventsTest, AskedForByTheEnergyManagerBothRefillAndTheSceneReload
   EXPECT_EQ(Count(kCompleted), 2);
   EXPECT_EQ(SavedKeys::totalEnergy.Read(prefs()), 10);
   EXPECT_EQ(EnergyManager::totalEnergy, 10);
-  Frames(1);
+  Step(1);
   EXPECT_TRUE(SceneReloaded());
   EXPECT_EQ(runtime.activeScene().name(), "Level1");
   EXPECT_TRUE(Errors().empty());
 
   // The reloaded level's controller is the only listener left: one line, not three.
-  Frames(1);
+  Step(1);
   gc().ShowRewardedRefillEnergy();
   log.Clear();
   AnswerAd(true);
@@ -77,7 +77,7 @@ TEST_F(RewardedEventsTest, AskedForByTheControllerForARespawnTheEnergyManagerAct
   gc().currentCheckpoint = &checkpoint;
   runner().transform().SetPosition({0, 0, 55});
   runner().Crash();
-  Frames(1);
+  Step(1);
   gc().ShowRewardedAd();
   ASSERT_TRUE(gc().watchedRewarded);
   MarkScene();
@@ -97,7 +97,7 @@ TEST_F(RewardedEventsTest, ASkippedAdvertisementIsHeardByBothAndChangesNothing) 
   manager.AddEnergy();
   log.Clear();
   AnswerAd(false);
-  Frames(1);
+  Step(1);
   EXPECT_EQ(Count(kSkipped), 2);
   EXPECT_EQ(SavedKeys::totalEnergy.Read(prefs()), 3);
   EXPECT_FALSE(SceneReloaded());

@@ -5,7 +5,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -38,17 +38,17 @@ constexpr const char* kShortOfOne = R"(
 
 TEST_F(PanelAnimatorTest, TheFrameAtTheEndTimeStillStepsAlongTheCurveAndTheNextOneLands) {
   BuildPanel(kShortOfOne);
-  Frames(1, kQuarter);  // clock 0.25: starts, t = 0
+  Step(1, kQuarter);  // clock 0.25: starts, t = 0
   EXPECT_FLOAT_EQ(Y(), 1000.0f);
-  Frames(1, kQuarter);  // t = 0.5
+  Step(1, kQuarter);  // t = 0.5
   EXPECT_FLOAT_EQ(Y(), 600.0f);
-  Frames(1, kQuarter);  // clock 0.75 equals the end time: t = 1
+  Step(1, kQuarter);  // clock 0.75 equals the end time: t = 1
   EXPECT_FLOAT_EQ(Y(), 200.0f);
   EXPECT_EQ(panel().animationState(), Anim::into);
-  Frames(1, kQuarter);  // past the end: exactly on the end position
+  Step(1, kQuarter);  // past the end: exactly on the end position
   EXPECT_EQ(Y(), 0.0f);
   EXPECT_EQ(panel().animationState(), Anim::none);
-  Frames(4, kQuarter);
+  Step(4, kQuarter);
   EXPECT_EQ(Y(), 0.0f);
 }
 
@@ -74,10 +74,10 @@ TEST_F(PanelAnimatorTest, StartPlacementFollowsTheTwoFlags) {
                    (c.startOffScreen ? "true" : "false") +
                    ", \"AnimateInOnStart\": " + (c.animateIn ? "true" : "false"),
                R"(, "anchoredPosition": [0, -50])");
-    Frames(1, kQuarter);
+    Step(1, kQuarter);
     EXPECT_FLOAT_EQ(Y(), c.firstY);
     EXPECT_EQ(panel().animationState(), c.animateIn ? Anim::into : Anim::none);
-    Frames(8, kQuarter);
+    Step(8, kQuarter);
     EXPECT_FLOAT_EQ(Y(), c.laterY);
   }
 }
@@ -85,11 +85,11 @@ TEST_F(PanelAnimatorTest, StartPlacementFollowsTheTwoFlags) {
 TEST_F(PanelAnimatorTest, AnOvershootingCurvePassesTheEndAndThenLandsOnIt) {
   BuildPanel(R"("inAnim": [[0, 0], [0.5, 1.5], [1, 1]], "inAnimDuration": 1,
                 "outAnimEndPosition": [0, 1000, 0], "AnimateInOnStart": true)");
-  Frames(1);
+  Step(1);
   ASSERT_EQ(panel().animationState(), Anim::into);
   float lowest = 1000.0f;
   for (int i = 0; i < 200 && panel().animationState() != Anim::none; ++i) {
-    Frames(1);
+    Step(1);
     lowest = std::min(lowest, Y());
   }
   EXPECT_LT(lowest, -400.0f) << "half the distance again past the end";
@@ -101,16 +101,16 @@ TEST_F(PanelAnimatorTest, GoingOutHalfWayInStartsFromWhereThePanelIs) {
   BuildPanel(R"("inAnim": "linear", "inAnimDuration": 1, "outAnim": "linear",
                 "outAnimDuration": 1, "outAnimEndPosition": [0, 1000, 0],
                 "AnimateInOnStart": true)");
-  Frames(3, kQuarter);  // half way in
+  Step(3, kQuarter);  // half way in
   ASSERT_FLOAT_EQ(Y(), 500.0f);
   panel().StartAnimOut();
   EXPECT_EQ(panel().animationState(), Anim::outro);
-  Frames(1, kQuarter);  // a quarter of the way from 500 to 1000
+  Step(1, kQuarter);  // a quarter of the way from 500 to 1000
   EXPECT_FLOAT_EQ(Y(), 625.0f);
-  Frames(3, kQuarter);
+  Step(3, kQuarter);
   EXPECT_FLOAT_EQ(Y(), 1000.0f);
   EXPECT_EQ(panel().animationState(), Anim::outro);
-  Frames(1, kQuarter);
+  Step(1, kQuarter);
   EXPECT_EQ(Y(), 1000.0f);
   EXPECT_EQ(panel().animationState(), Anim::none);
 }
@@ -118,16 +118,16 @@ TEST_F(PanelAnimatorTest, GoingOutHalfWayInStartsFromWhereThePanelIs) {
 TEST_F(PanelAnimatorTest, AHeldGameHoldsTheMove) {
   BuildPanel(R"("inAnim": "linear", "inAnimDuration": 1,
                 "outAnimEndPosition": [0, 1000, 0], "AnimateInOnStart": true)");
-  Frames(3, kQuarter);
+  Step(3, kQuarter);
   ASSERT_FLOAT_EQ(Y(), 500.0f);
   runtime.SetTimeScale(0.0f);
-  Frames(120, kQuarter);
+  Step(120, kQuarter);
   EXPECT_FLOAT_EQ(Y(), 500.0f);
   EXPECT_EQ(panel().animationState(), Anim::into);
   runtime.SetTimeScale(1.0f);
-  Frames(1, kQuarter);
+  Step(1, kQuarter);
   EXPECT_FLOAT_EQ(Y(), 250.0f);
-  Frames(2, kQuarter);
+  Step(2, kQuarter);
   EXPECT_EQ(Y(), 0.0f);
   EXPECT_EQ(panel().animationState(), Anim::none);
 }
@@ -140,7 +140,7 @@ TEST_F(PanelAnimatorTest, AMoveWithoutLengthLandsAtOnce) {
                   "outAnimDuration": )" +
                d + R"(, "inAnimEndPosition": [0, 20, 0],
                   "outAnimEndPosition": [0, 1000, 0], "AnimateInOnStart": true)");
-    Frames(1);
+    Step(1);
     EXPECT_EQ(Y(), 20.0f);
     EXPECT_EQ(panel().animationState(), Anim::none);
     panel().StartAnimOut();
@@ -148,7 +148,7 @@ TEST_F(PanelAnimatorTest, AMoveWithoutLengthLandsAtOnce) {
     EXPECT_EQ(panel().animationState(), Anim::none);
     panel().StartAnimIn();
     EXPECT_EQ(Y(), 20.0f);
-    Frames(3);
+    Step(3);
     EXPECT_EQ(Y(), 20.0f);
   }
 }
@@ -167,11 +167,11 @@ TEST_F(PanelAnimatorTest, ATopAnchoredPanelSlidesDownOntoTheTopEdgeOnAnyScreen) 
       return node ? node->placement.ScreenBounds() : glm::vec4(-1.0f);
     };
     const float top = static_cast<float>(screen.y);
-    Frames(2, kQuarter);  // the second frame's layout takes the start position
+    Step(2, kQuarter);  // the second frame's layout takes the start position
     EXPECT_NEAR(laidOut().y, top, 0.01f) << "resting just above the screen";
-    Frames(3, kQuarter);
+    Step(3, kQuarter);
     EXPECT_EQ(panel().animationState(), Anim::none);
-    Frames(1, kQuarter);
+    Step(1, kQuarter);
     const glm::vec4 landed = laidOut();
     EXPECT_NEAR(landed.w, top, 0.01f) << "its top edge on the screen's";
     const float scale = Get<engine::Canvas>("Canvas").ScaleFactor(screen);
@@ -183,11 +183,11 @@ TEST_F(PanelAnimatorTest, ATopAnchoredPanelSlidesDownOntoTheTopEdgeOnAnyScreen) 
 TEST_F(PanelAnimatorTest, AnObjectWithoutARectangleSlidesItsLocalPosition) {
   Build(R"([{"name": "Board", "position": [1, 2, 3], "components": [{"type": "PanelAnimator",
       "inAnim": "linear", "inAnimDuration": 1, "inAnimEndPosition": [1, 2, 7]}]}])");
-  Frames(1, kQuarter);
+  Step(1, kQuarter);
   Get<PanelAnimator>("Board").StartAnimIn();
-  Frames(2, kQuarter);
+  Step(2, kQuarter);
   EXPECT_EQ(Obj("Board").transform().localPosition(), glm::vec3(1, 2, 5));
-  Frames(3, kQuarter);
+  Step(3, kQuarter);
   EXPECT_EQ(Obj("Board").transform().localPosition(), glm::vec3(1, 2, 7));
 }
 
@@ -202,13 +202,13 @@ TEST_F(PanelAnimatorTest, AButtonOfTheSceneSendsThePanelOut) {
       {"type": "Image"},
       {"type": "Button", "onClick": [{"target": {"ref": "panel"},
         "component": "PanelAnimator", "method": "StartAnimOut"}]}]}]}])");
-  Frames(1, kQuarter);
+  Step(1, kQuarter);
   std::string error;
   ASSERT_TRUE(engine::UiSystem::Click(runtime, "Canvas/Close", error)) << error;
   EXPECT_EQ(panel().animationState(), Anim::outro);
-  Frames(1, kQuarter);
+  Step(1, kQuarter);
   EXPECT_FLOAT_EQ(Y(), 500.0f);
-  Frames(2, kQuarter);
+  Step(2, kQuarter);
   EXPECT_EQ(Y(), 1000.0f);
 }
 

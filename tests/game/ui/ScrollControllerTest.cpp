@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -36,7 +36,7 @@ class ScrollControllerTest : public test::GameTest {
  protected:
   void SetUp() override {
     Build(kMenu);
-    Frames(1);  // the carousel's start
+    Step(1);  // the carousel's start
   }
   ScrollController& carousel() { return Get<ScrollController>("Carousel"); }
   float& StripX() { return Get<engine::RectTransform>("Strip").anchoredPosition.x; }
@@ -46,16 +46,16 @@ class ScrollControllerTest : public test::GameTest {
       if (press > 0) s.PressPointer();
       if (press < 0) s.ReleasePointer();
     });
-    Frames(1);
+    Step(1);
   }
 };
 
 TEST_F(ScrollControllerTest, ReleasedHalfWayBetweenTwoButtonsItSnapsToTheLaterOne) {
   carousel().StartDrag();
   StripX() = -750.0f;  // buttons 2 and 3 are 150 units either side of the marker
-  Frames(1);
+  Step(1);
   carousel().EndDrag();
-  Frames(1, 0.1f);
+  Step(1, 0.1f);
   EXPECT_EQ(carousel().nearestButton(), 3);
   EXPECT_EQ(StripX(), -900.0f);
 }
@@ -66,7 +66,7 @@ TEST_F(ScrollControllerTest, AFingerLetGoHalfWayWhileStillMovingSnapsToTheLaterB
   Pointer({300, 480}, 0);
   Pointer({25, 480}, -1);
   EXPECT_EQ(carousel().nearestButton(), 3) << "measured where the finger left the strip";
-  Frames(300);
+  Step(300);
   EXPECT_NEAR(StripX(), -900.0f, 0.01f);
   EXPECT_EQ(carousel().nearestButton(), 3);
 }
@@ -74,11 +74,11 @@ TEST_F(ScrollControllerTest, AFingerLetGoHalfWayWhileStillMovingSnapsToTheLaterB
 TEST_F(ScrollControllerTest, AHeldGameDoesNotGlide) {
   StripX() = -700.0f;
   runtime.SetTimeScale(0.0f);
-  Frames(30);
+  Step(30);
   EXPECT_EQ(StripX(), -700.0f);
   EXPECT_EQ(carousel().nearestButton(), 2);
   runtime.SetTimeScale(1.0f);
-  Frames(1);
+  Step(1);
   EXPECT_NEAR(StripX(), -700.0f + 100.0f / 6.0f, 0.001f) << "a sixth of the gap at 60 fps";
 }
 
@@ -86,17 +86,17 @@ TEST_F(ScrollControllerTest, AFrameOfATenthOfASecondOrMoreLandsOnTheTarget) {
   for (float dt : {0.1f, 0.2f, 1.0f / 3.0f, 2.0f}) {
     SCOPED_TRACE(dt);
     StripX() = -280.0f;
-    Frames(1, dt);
+    Step(1, dt);
     EXPECT_EQ(StripX(), -300.0f);
   }
 }
 
 TEST_F(ScrollControllerTest, AtRestOnAButtonNothingChanges) {
   StripX() = -600.0f;
-  Frames(2);
+  Step(2);
   const glm::vec3 mirrored = Obj("Strip").transform().localPosition();
   for (int i = 0; i < 30; ++i) {
-    Frames(1);
+    Step(1);
     ASSERT_EQ(StripX(), -600.0f);
     ASSERT_EQ(Obj("Strip").transform().localPosition(), mirrored);
     ASSERT_EQ(carousel().nearestButton(), 2);
@@ -106,24 +106,24 @@ TEST_F(ScrollControllerTest, AtRestOnAButtonNothingChanges) {
 TEST_F(ScrollControllerTest, WhileDraggedItMeasuresButDoesNotMove) {
   carousel().StartDrag();
   StripX() = -1150.0f;
-  Frames(10);
+  Step(10);
   EXPECT_EQ(StripX(), -1150.0f);
   EXPECT_EQ(carousel().nearestButton(), 4);
   StripX() = -320.0f;
-  Frames(10);
+  Step(10);
   EXPECT_EQ(StripX(), -320.0f);
   EXPECT_EQ(carousel().nearestButton(), 1);
   carousel().EndDrag();
-  Frames(1, 0.1f);
+  Step(1, 0.1f);
   EXPECT_EQ(StripX(), -300.0f);
 }
 
 TEST_F(ScrollControllerTest, TheSpacingIsReadOnceAndCutToAWholeNumber) {
   Build(kMenu);  // a fresh menu whose button 1 stands at 250.75 when its start reads it
   Get<engine::RectTransform>("B1").anchoredPosition.x = 250.75f;
-  Frames(1);
+  Step(1);
   StripX() = -260.0f;
-  Frames(1, 0.1f);
+  Step(1, 0.1f);
   EXPECT_EQ(carousel().nearestButton(), 1);
   EXPECT_EQ(StripX(), -250.0f);
 }
@@ -131,18 +131,18 @@ TEST_F(ScrollControllerTest, TheSpacingIsReadOnceAndCutToAWholeNumber) {
 TEST_F(ScrollControllerTest, MissingPartsOfTheSceneAreSkipped) {
   carousel().btn[1] = nullptr;  // a button that has gone
   StripX() = -280.0f;
-  Frames(1, 0.1f);
+  Step(1, 0.1f);
   EXPECT_EQ(carousel().nearestButton(), 0) << "the nearest button still there";
   EXPECT_EQ(StripX(), 0.0f);
 
   carousel().center = nullptr;
   StripX() = -280.0f;
-  Frames(5);
+  Step(5);
   EXPECT_EQ(StripX(), -280.0f);
 
   carousel().btn.clear();
   carousel().center = &Get<engine::RectTransform>("Centre");
-  Frames(5);
+  Step(5);
   EXPECT_EQ(StripX(), -280.0f);
 }
 

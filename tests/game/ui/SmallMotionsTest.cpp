@@ -11,7 +11,7 @@
 #include "game/ui/ScrollText.h"
 #include "game/ui/SpriteScroll.h"
 #include "game/ui/restart.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -37,13 +37,13 @@ TEST_F(SmallMotionsTest, ScrollTextMovesItsOwnTextureWithGameTime) {
     {"name": "Water", "components": [{"type": "MeshRenderer"}, {"type": "ScrollText", "speed": 0.5}]},
     {"name": "Still", "components": [{"type": "MeshRenderer"}]},
     {"name": "Bare", "components": [{"type": "ScrollText"}]}])");
-  Frames(4, kQuarter);  // 1 s
+  Step(4, kQuarter);  // 1 s
   const glm::vec2 offset = Get<engine::MeshRenderer>("Water").material().mainTextureOffset;
   EXPECT_FLOAT_EQ(offset.x, 0.5f);
   EXPECT_FLOAT_EQ(offset.y, 0.5f);
   EXPECT_EQ(Get<engine::MeshRenderer>("Still").material().mainTextureOffset, glm::vec2(0.0f));
   runtime.SetTimeScale(0.0f);
-  Frames(4, kQuarter);
+  Step(4, kQuarter);
   EXPECT_FLOAT_EQ(Get<engine::MeshRenderer>("Water").material().mainTextureOffset.x, 0.5f);
 }
 
@@ -68,7 +68,7 @@ TEST_P(SpriteScrollTest, SlidesThirtyUnitsAndJumpsBack) {
   Build(R"([{"name": "Cloud", "position": [2, 3, 7],
              "components": [{"type": "SpriteScroll", "speed": )" +
         std::to_string(c.speed) + "}]}]");
-  Frames(c.quarters, kQuarter);
+  Step(c.quarters, kQuarter);
   const glm::vec3 at = Position("Cloud");
   EXPECT_NEAR(at.x, 2.0f + c.x, 1e-4f);
   EXPECT_FLOAT_EQ(at.y, 3.0f);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SmallMotionsTest, SpriteScrollPutsItsObjectOnZeroDepthInItsFirstFrame) {
   Build(R"([{"name": "Cloud", "position": [0, 1, -4], "components": [{"type": "SpriteScroll"}]}])");
-  Frames(1, 0.0f);
+  Step(1, 0.0f);
   EXPECT_FLOAT_EQ(Position("Cloud").z, 0.0f);
 }
 
@@ -101,18 +101,18 @@ TEST_F(SmallMotionsTest, SpriteScrollPutsItsObjectOnZeroDepthInItsFirstFrame) {
 TEST_F(SmallMotionsTest, RotateTurnsOnlyAboutTheVerticalAxis) {
   Build(R"([{"name": "Coin", "rotation": [20, 10, 30], "components": [{"type": "Rotate"}]}])");
   const glm::vec3 start = Euler("Coin");
-  Frames(2, kQuarter);  // 50 degrees
+  Step(2, kQuarter);  // 50 degrees
   const glm::vec3 turned = Euler("Coin");
   EXPECT_NEAR(turned.x, start.x, 1e-3f);
   EXPECT_NEAR(turned.z, start.z, 1e-3f);
   EXPECT_NEAR(std::remainder(turned.y - start.y - 50.0f, 360.0f), 0.0f, 1e-3f);
-  Frames(40, kQuarter);  // another 1000 degrees: past whole turns
+  Step(40, kQuarter);  // another 1000 degrees: past whole turns
   const glm::vec3 later = Euler("Coin");
   EXPECT_NEAR(later.x, start.x, 1e-3f);
   EXPECT_NEAR(later.z, start.z, 1e-3f);
   EXPECT_NEAR(std::remainder(later.y - start.y - 1050.0f, 360.0f), 0.0f, 1e-2f);
   runtime.SetTimeScale(0.0f);
-  Frames(4, kQuarter);
+  Step(4, kQuarter);
   EXPECT_NEAR(std::remainder(Euler("Coin").y - later.y, 360.0f), 0.0f, 1e-3f);
 }
 
@@ -124,10 +124,10 @@ TEST_F(SmallMotionsTest, LoaderFollowTakesOnlyTheLoadersX) {
     {"name": "Marker", "position": [0, 1, 2],
      "components": [{"type": "LoaderFollow", "loaderTransform": {"ref": "loader"}}]},
     {"name": "Loose", "position": [5, 5, 5], "components": [{"type": "LoaderFollow"}]}])");
-  Frames(1);
+  Step(1);
   EXPECT_EQ(Position("Marker"), glm::vec3(4, 1, 2));
   Obj("Loader").transform().SetPosition({-3, 0, 0});
-  Frames(1);
+  Step(1);
   EXPECT_EQ(Position("Marker"), glm::vec3(-3, 1, 2));
   EXPECT_EQ(Position("Loose"), glm::vec3(5, 5, 5));
 }
@@ -142,7 +142,7 @@ TEST_F(SmallMotionsTest, ButtonScriptMakesItsCallsInOrder) {
       {"target": {"ref": "b"}, "component": "Object", "method": "SetActive", "argument": false},
       {"target": {"ref": "a"}, "component": "Object", "method": "SetActive", "argument": true}]}]},
     {"name": "Empty", "components": [{"type": "ButtonScript"}]}])");
-  Frames(1);
+  Step(1);
   Get<ButtonScript>("Relay").OnClick();
   EXPECT_TRUE(Shown("A"));
   EXPECT_FALSE(Shown("B"));
@@ -158,7 +158,7 @@ TEST_F(SmallMotionsTest, ButtonScriptIsCalledFromAButton) {
       {"target": {"ref": "a"}, "component": "Object", "method": "SetActive", "argument": false}]}]},
     {"name": "Button", "components": [{"type": "Button", "onClick": [
       {"target": {"ref": "relay"}, "component": "ButtonScript", "method": "OnClick"}]}]}])");
-  Frames(1);
+  Step(1);
   Get<engine::Button>("Button").Click();
   EXPECT_FALSE(Shown("A"));
 }
@@ -167,10 +167,10 @@ TEST_F(SmallMotionsTest, ButtonScriptIsCalledFromAButton) {
 
 TEST_F(SmallMotionsTest, SpaceRestartsFromTheFirstSceneOfTheList) {
   ASSERT_TRUE(runtime.LoadSceneImmediately("Rewards Level"));
-  Frames(2);
+  Step(2);
   runtime.CreateObject("SceneMarker");
   Press({engine::Key::Return});
-  Frames(1);
+  Step(1);
   EXPECT_EQ(runtime.activeScene().name(), "Rewards Level");
   Press({engine::Key::Space});
   EXPECT_EQ(runtime.activeScene().name(), "Rewards Menu");

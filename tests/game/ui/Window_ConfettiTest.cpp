@@ -7,7 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -60,21 +60,21 @@ TEST_F(Window_ConfettiTest, AnEmitterHoldsOnePieceFromItsCreationUntilItFallsOut
   EXPECT_EQ(piece().anchoredPosition.y, 100.0f) << "on the top edge";
   EXPECT_EQ(piece().minimumY, -100.0f) << "the bottom edge";
 
-  Frames(60 * 5);  // 200 units at 50 units a second at the slowest
+  Step(60 * 5);  // 200 units at 50 units a second at the slowest
   EXPECT_TRUE(emitter().pieces().empty());
   EXPECT_TRUE(Obj("E0").children().empty()) << "its copy removed";
-  Frames(60);
+  Step(60);
   EXPECT_TRUE(emitter().pieces().empty()) << "no further pieces";
 }
 
 TEST_F(Window_ConfettiTest, APieceExactlyOnTheBottomLineStaysOneMoreFrame) {
   Build(Shower(1, kRed));
   piece().moveAmount = {0.0f, -100.0f};  // 25 units a quarter-second frame
-  Frames(8, 0.25f);
+  Step(8, 0.25f);
   ASSERT_EQ(piece().anchoredPosition.y, -100.0f);
   EXPECT_EQ(piece().rectTransform->anchoredPosition.y, -100.0f);
   EXPECT_EQ(Obj("E0").children().size(), 1u);
-  Frames(1, 0.25f);
+  Step(1, 0.25f);
   EXPECT_TRUE(emitter().pieces().empty());
   EXPECT_TRUE(Obj("E0").children().empty());
 }
@@ -99,12 +99,12 @@ TEST_F(Window_ConfettiTest, EveryPieceTakesAColourOfThePalette) {
 
 TEST_F(Window_ConfettiTest, AHeldGameHoldsThePieces) {
   Build(Shower(1, kRed));
-  Frames(10);
+  Step(10);
   runtime.SetTimeScale(0.0f);
   const glm::vec2 at = piece().anchoredPosition;
   const glm::vec3 turned = piece().euler;
   const glm::quat rotation = piece().transform->transform().localRotation();
-  Frames(120);
+  Step(120);
   EXPECT_EQ(piece().anchoredPosition, at);
   EXPECT_EQ(piece().euler, turned);
   EXPECT_EQ(piece().rectTransform->anchoredPosition, at);
@@ -143,7 +143,7 @@ TEST_F(Window_ConfettiTest, PlaceSizeSpinAndFallStayInTheirRanges) {
   const Piece& p = piece(0);
   const glm::vec2 before = p.anchoredPosition;
   const float angle = p.euler.z;
-  Frames(1);
+  Step(1);
   EXPECT_FLOAT_EQ(p.anchoredPosition.y, before.y + p.moveAmount.y * test::kDt);
   EXPECT_EQ(p.anchoredPosition.x, before.x);
   EXPECT_FLOAT_EQ(p.euler.z, angle + p.eulerSpeed * test::kDt);
@@ -184,7 +184,7 @@ TEST_F(Window_ConfettiTest, ScenesMissingPartsMakeNoPieceOrAPlainOne) {
     if (auto* image = piece().transform->GetComponent<engine::Image>()) {
       EXPECT_EQ(image->color, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)) << "the template's own";
     }
-    Frames(60 * 5);
+    Step(60 * 5);
     EXPECT_TRUE(emitter().pieces().empty());
     EXPECT_TRUE(Obj("E0").children().empty());
   }
