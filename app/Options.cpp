@@ -12,8 +12,8 @@
 #include "app/HelpFormatter.h"
 #include "app/SceneChoice.h"
 #include "engine/core/OutsideText.h"
-#include "engine/services/ServiceEndpoint.h"
 #include "engine/core/SceneList.h"
+#include "engine/services/ServiceEndpoint.h"
 
 namespace app {
 namespace {

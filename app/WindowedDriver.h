@@ -72,7 +72,7 @@ class WindowedDriver : public FrameStepper {
   FrameStats stats_;
   uint64_t statsCounter_ = 0;  // 0: the next frame starts the count
   double statsCpu_ = 0.0;
-  int settleFrames_ = 0;      // frames after a scene load that count as one nominal frame
+  int settleFrames_ = 0;  // frames after a scene load that count as one nominal frame
 };
 
 }  // namespace app
