@@ -92,9 +92,18 @@ TEST_F(AudioSystemTest, CaptureWritesTheMixToAWavFile) {
   EXPECT_NEAR(written->Value(1000, 1), 0.5f, 1e-4);
 }
 
-TEST_F(AudioSystemTest, SongsAreMadeOnlyWhileSomeoneListens) {
+TEST(AudioSystemSongsTest, SongsAreMadeOnlyWhileSomeoneListens) {
+  RuntimeConfig config;
+  config.contentDir = std::filesystem::path(KESTREL_TESTS_DIR) / "fixtures" / "audio" / "content";
+  Runtime runtime(config);
+  auto& audio = runtime.GetSystem<AudioSystem>();
+  Object& holder = runtime.CreateObject("speaker");
+  auto* source = holder.AddComponent<AudioSource>();
+  auto Step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) runtime.Frame(kFrameTime);
+  };
   // Nobody listens: the song plays by its length and position alone.
-  auto song = AudioClip::Load(runtime, "Song1");
+  auto song = AudioClip::Load(runtime, "Tune");
   ASSERT_TRUE(song->streamed());
   source->SetClip(song);
   source->Play();
@@ -102,14 +111,15 @@ TEST_F(AudioSystemTest, SongsAreMadeOnlyWhileSomeoneListens) {
   EXPECT_EQ(source->timeSamples(), 120 * kFramesPerStep);
   EXPECT_FALSE(song->stream()->started());
   // A capture listens to what is loaded already and to what loads from then on.
-  const auto path = TempFile("song.wav");
-  ASSERT_TRUE(audio().StartCapture(path));
+  TempFolder folder("audio");
+  const auto path = folder / "song.wav";
+  ASSERT_TRUE(audio.StartCapture(path));
   EXPECT_TRUE(song->stream()->started());
-  auto hit = AudioClip::Load(runtime, "hit");
+  auto hit = AudioClip::Load(runtime, "Blip");
   ASSERT_TRUE(hit->streamed());
   EXPECT_TRUE(hit->stream()->started());
   Step(2);
-  audio().StopCapture();
+  audio.StopCapture();
   std::string error;
   auto written = WavFile::Read(path, "captured", error);
   ASSERT_TRUE(written) << error;
