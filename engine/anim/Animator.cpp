@@ -33,6 +33,31 @@ struct Pose {
   bool eulerRead = false;
 };
 
+// Unchanged values are not written: a still pose does not count as a move.
+void WritePoses(const std::vector<Pose>& poses) {
+  constexpr uint32_t kMoves = 0x7, kTurns = 0x38, kScales = 0x1C0, kShows = 0x200;
+  for (const auto& p : poses) {
+    Transform& t = p.target->transform();
+    const auto& v = p.values;
+    if (p.written & kMoves) {
+      const glm::vec3 position{v[0], v[1], v[2]};
+      if (position != t.localPosition()) t.SetLocalPosition(position);
+    }
+    if (p.written & kTurns) {
+      const glm::quat q = Transform::QuatFromEuler({v[3], v[4], v[5]});
+      if (q != t.localRotation()) t.SetLocalRotation(q);
+    }
+    if (p.written & kScales) {
+      const glm::vec3 scale{v[6], v[7], v[8]};
+      if (scale != t.localScale()) t.SetLocalScale(scale);
+    }
+  }
+  for (const auto& p : poses) {
+    const bool shown = p.values[9] >= 0.5f;
+    if ((p.written & kShows) && shown != p.target->activeSelf()) p.target->SetActive(shown);
+  }
+}
+
 float CurrentValue(Object& target, AnimatedProperty property) {
   const auto i = static_cast<int>(property);
   const Transform& t = target.transform();
@@ -385,28 +410,7 @@ void Animator::Apply() {
     slot(p, r.property) = r.value;
     p.written |= bit;
   }
-  // Unchanged values are not written: a still pose does not count as a move.
-  constexpr uint32_t kMoves = 0x7, kTurns = 0x38, kScales = 0x1C0, kShows = 0x200;
-  for (const auto& p : poses) {
-    Transform& t = p.target->transform();
-    const auto& v = p.values;
-    if (p.written & kMoves) {
-      const glm::vec3 position{v[0], v[1], v[2]};
-      if (position != t.localPosition()) t.SetLocalPosition(position);
-    }
-    if (p.written & kTurns) {
-      const glm::quat q = Transform::QuatFromEuler({v[3], v[4], v[5]});
-      if (q != t.localRotation()) t.SetLocalRotation(q);
-    }
-    if (p.written & kScales) {
-      const glm::vec3 scale{v[6], v[7], v[8]};
-      if (scale != t.localScale()) t.SetLocalScale(scale);
-    }
-  }
-  for (const auto& p : poses) {
-    const bool shown = p.values[9] >= 0.5f;
-    if ((p.written & kShows) && shown != p.target->activeSelf()) p.target->SetActive(shown);
-  }
+  WritePoses(poses);
 }
 
 float Animator::RememberRest(Object& target, AnimatedProperty property) {
