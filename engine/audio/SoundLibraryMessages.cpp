@@ -31,11 +31,13 @@ using AlsaSetHandler = int (*)(AlsaHandler);
 __attribute__((format(printf, 5, 6))) void FromAlsa(const char* file, int line,
                                                     const char* function, int, const char* fmt,
                                                     ...) {
-  char text[512];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(text, sizeof text, fmt ? fmt : "", args);
-  va_end(args);
+  char text[512] = "";
+  if (fmt != nullptr) {
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+  }
   Keep(std::string("ALSA: ") + (file ? file : "") + ":" + std::to_string(line) + " " +
        (function ? function : "") + ": " + text);
 }
