@@ -44,6 +44,7 @@ void FrameProfile::Reset() {
   total_.fill(0.0);
   last_.fill(0.0);
   frames_ = 0;
+  countdown_ = 0;
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Where a frame's time goes: microseconds spent in each of its phases.
 //
-// The runtime adds every frame's phases to running sums; reading them costs nothing, so a
-// benchmark or an overlay reads them as rarely as it likes and divides by the frame count.
+// The runtime times one frame in kSampleEvery (the first after a Reset among them) and adds
+// its phases to running sums: reading the clock between every phase of every frame would cost
+// a good part of a small frame. Reading the sums costs nothing; the means are per timed frame.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -27,6 +28,7 @@ enum class FramePhase : uint8_t {
 class FrameProfile {
  public:
   static constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::Count);
+  static constexpr uint32_t kSampleEvery = 8;
 
   /// The phase's name as tables print it ("input", "late update", ...).
   static std::string_view Name(FramePhase phase);
@@ -39,12 +41,15 @@ class FrameProfile {
   double MeanMicros(FramePhase phase) const;
   /// The whole frame, averaged.
   double MeanFrameMicros() const;
+  /// The frames timed (one in kSampleEvery of those run).
   uint64_t frames() const { return frames_; }
 
   /// Starts the sums again (a benchmark after its warm-up).
   void Reset();
 
   // Filled by the runtime -------------------------------------------------------------
+  /// Whether the frame about to run is one to time.
+  bool TimeNextFrame() { return countdown_-- == 0 ? (countdown_ = kSampleEvery - 1, true) : false; }
   void Add(FramePhase phase, double micros) {
     last_[Index(phase)] = micros;
     total_[Index(phase)] += micros;
@@ -56,6 +61,7 @@ class FrameProfile {
   std::array<double, kPhaseCount> total_{};
   std::array<double, kPhaseCount> last_{};
   uint64_t frames_ = 0;
+  uint32_t countdown_ = 0;  // frames until the next timed one
 };
 
 }  // namespace engine

@@ -22,16 +22,23 @@ namespace {
 // Lap times of the frame's phases, into the runtime's profile.
 class PhaseClock {
  public:
-  explicit PhaseClock(FrameProfile& profile)
-      : profile_(profile), lap_(std::chrono::steady_clock::now()) {}
+  explicit PhaseClock(FrameProfile& profile) : profile_(profile), on_(profile.TimeNextFrame()) {
+    if (on_) lap_ = std::chrono::steady_clock::now();
+  }
   void Lap(FramePhase phase) {
+    if (!on_) return;
     const auto now = std::chrono::steady_clock::now();
     profile_.Add(phase, std::chrono::duration<double, std::micro>(now - lap_).count());
     lap_ = now;
   }
+  /// Counts the frame when it was timed.
+  void End() {
+    if (on_) profile_.EndFrame();
+  }
 
  private:
   FrameProfile& profile_;
+  bool on_;
   std::chrono::steady_clock::time_point lap_;
 };
 
@@ -162,7 +169,7 @@ void Runtime::Frame(float realDeltaTime) {
   EndOfFrame();
   prefs_->Tick(time_.unscaledTime);
   phases.Lap(FramePhase::EndOfFrame);
-  profile_.EndFrame();
+  phases.End();
   inFrame_ = false;
 }
 

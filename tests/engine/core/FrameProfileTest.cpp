@@ -43,19 +43,20 @@ TEST(FrameProfileTest, MeansAreTheSumsOverTheFramesAndResetStartsAgain) {
   EXPECT_EQ(profile.totalMicros(FramePhase::Update), 0.0);
 }
 
-TEST(FrameProfileTest, TheRuntimeCountsEachFrameOnceAndFillsNoPhaseWithANegativeTime) {
+TEST(FrameProfileTest, TheRuntimeTimesOneFrameInEachStretchAndFillsNoPhaseWithANegativeTime) {
   Runtime runtime{FixtureConfig()};
   ASSERT_TRUE(runtime.LoadSceneImmediately("First"));
-  Frames(runtime, 3, kDt);
-  runtime.Frame(0.0f);  // a held frame still goes through every phase
+  // One frame in kSampleEvery is timed, the first among them; a held frame counts as well.
+  runtime.Frame(0.0f);
+  Frames(runtime, 2 * FrameProfile::kSampleEvery - 1, kDt);
   const FrameProfile& profile = runtime.frameProfile();
-  EXPECT_EQ(profile.frames(), 4u);
+  EXPECT_EQ(profile.frames(), 2u);
   double sum = 0.0;
   for (FramePhase phase : kPhases) {
     EXPECT_GE(profile.totalMicros(phase), 0.0) << FrameProfile::Name(phase);
     sum += profile.totalMicros(phase);
   }
-  EXPECT_DOUBLE_EQ(profile.MeanFrameMicros(), sum / 4.0);
+  EXPECT_DOUBLE_EQ(profile.MeanFrameMicros(), sum / 2.0);
   runtime.frameProfile().Reset();
   runtime.Frame(kDt);
   EXPECT_EQ(runtime.frameProfile().frames(), 1u);
