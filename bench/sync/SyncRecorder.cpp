@@ -25,6 +25,12 @@ bool SyncRecorder::Step() {
   return true;
 }
 
+bool SyncRecorder::StepWith(double seconds) {
+  if (!inner_.StepWith(seconds)) return false;
+  Note();
+  return true;
+}
+
 void SyncRecorder::Note() {
   SyncSample s;
   s.frame = runtime_.time().frameCount;

@@ -20,6 +20,7 @@ class SyncRecorder : public app::FrameStepper {
   SyncRecorder(app::FrameStepper& inner, engine::Runtime& runtime);
 
   bool Step() override;
+  bool StepWith(double seconds) override;
   double dt() const override { return inner_.dt(); }
   bool Screenshot(const std::filesystem::path& file, std::string& error) override {
     return inner_.Screenshot(file, error);
