@@ -55,12 +55,11 @@ void EnergyTimer::OnCreate() {
 
 // The stored moment --------------------------------------------------------------------------
 
-engine::DateTime EnergyTimer::NextRewardTime() {
-  return GetNextRewardTime();
+engine::DateTime EnergyTimer::NextRewardTime(engine::DateTime now) {
+  return GetNextRewardTime(now);
 }
 
-engine::DateTime EnergyTimer::GetNextRewardTime() {
-  const engine::DateTime now = runtime().clock().Now();
+engine::DateTime EnergyTimer::GetNextRewardTime(engine::DateTime now) {
   const auto& key = SavedKeys::KESTRELBAY_DAILY_REWARD_TIME;
   const std::string text = key.Read(runtime().prefs());
   if (text.empty()) return now;
@@ -87,7 +86,8 @@ void EnergyTimer::SaveNextRewardTime(engine::DateTime moment) {
 // Queries ------------------------------------------------------------------------------------
 
 engine::TimeSpan EnergyTimer::TimeUntilNextReward() {
-  return NextRewardTime() - runtime().clock().Now();
+  const engine::DateTime now = runtime().clock().Now();
+  return NextRewardTime(now) - now;
 }
 
 bool EnergyTimer::CanRewardNow() {

@@ -43,8 +43,10 @@ class EnergyTimer : public engine::Component {
   static void Describe(engine::TypeBuilder<EnergyTimer>& t);
 
  private:
-  engine::DateTime NextRewardTime();
-  engine::DateTime GetNextRewardTime();
+  /// The stored moment; `now` when nothing is stored. The caller reads the clock once, so
+  /// "due now" is exactly now and not a moment ahead of a second reading.
+  engine::DateTime NextRewardTime(engine::DateTime now);
+  engine::DateTime GetNextRewardTime(engine::DateTime now);
   void SaveNextRewardTime(engine::DateTime moment);
 
   static engine::Ref<EnergyTimer> instance_;

@@ -1,7 +1,9 @@
 #include "game/energy/DailyReward.h"
 
+#include <memory>
 #include <string>
 
+#include "engine/core/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/energy/EnergyTimer.h"
@@ -61,6 +63,27 @@ TEST_F(DailyRewardTest, ADueRewardIsClaimedOnceThenCountsDown) {
   Later(TimeSpan::FromHours(6) - TimeSpan::FromSeconds(1));
   EXPECT_TRUE(enabled());
   EXPECT_EQ(timer(), "Ready");
+}
+
+TEST_F(DailyRewardTest, AFreshInstallReadsReadyOnTheDevicesMovingClock) {
+  // The device clock is a little later at every reading.
+  class MovingClock : public engine::WallClock {
+   public:
+    engine::DateTime Now() const override {
+      now_ = now_ + TimeSpan(100);  // ten microseconds
+      return now_;
+    }
+
+   private:
+    mutable engine::DateTime now_ = test::kRewardsNoon;
+  };
+  runtime.SetClock(std::make_unique<MovingClock>());
+  clock = nullptr;
+  StartWith(true);
+  for (int frame = 0; frame < 3; ++frame, Step(1)) {
+    EXPECT_EQ(timer(), "Ready");
+    EXPECT_TRUE(enabled());
+  }
 }
 
 TEST_F(DailyRewardTest, WithoutATimerTheButtonStaysOff) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/Preferences.h"
 #include "game/play/SavedKeys.h"
 #include "tests/game/energy/RewardsTestBase.h"
@@ -44,6 +46,33 @@ TEST_F(EnergyTimerTest, WithNothingStoredARewardIsDueNow) {
   EXPECT_EQ(timer.TimeUntilNextReward(), TimeSpan::Zero());
   EXPECT_TRUE(timer.CanRewardNow());
   EXPECT_TRUE(EngineWarnings().empty());
+}
+
+/// A device clock: a little later at every reading, as a real one is.
+class MovingClock : public engine::WallClock {
+ public:
+  explicit MovingClock(DateTime start) : now_(start) {}
+  DateTime Now() const override {
+    now_ = now_ + TimeSpan::FromMilliseconds(1);
+    return now_;
+  }
+
+ private:
+  mutable DateTime now_;
+};
+
+TEST_F(EnergyTimerTest, WithNothingStoredARewardIsDueNowOnAClockThatMovesBetweenReadings) {
+  EnergyTimer& timer = StartWith();
+  runtime.SetClock(std::make_unique<MovingClock>(test::kRewardsNoon));
+  clock = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(timer.TimeUntilNextReward(), TimeSpan::Zero());
+    EXPECT_TRUE(timer.CanRewardNow());
+  }
+  // A stored moment is measured against one reading too.
+  timer.ResetNextRewardTime();
+  EXPECT_LT(timer.TimeUntilNextReward(), TimeSpan::FromHours(6));
+  EXPECT_GE(timer.TimeUntilNextReward(), TimeSpan::FromHours(6) - TimeSpan::FromSeconds(1));
 }
 
 TEST_F(EnergyTimerTest, AResetWaitsTheWholePeriodFromNow) {
