@@ -62,14 +62,28 @@ quit_panel = dialog("QuitPanel", "quitPanel", "Leave the game?", "Your progress 
                             [call("gameQuit", "GameQuit", "Quit")]),
                      button("StayButton", "Keep playing", (0, -320), (600, 130), [0.2, 0.6, 1, 1],
                             [hide("quitPanel")], 54, id="stayButton")], first="stayButton")
-settings_button = button("SettingsButton", "\u2699", (0, 190), (150, 150), [0.3, 0.36, 0.55, 1],
-                         [call("settings", "SettingsPanel", "Open")], 86, anchor=(0.5, 0), radius=75)
+
+
+def menu_bar():
+    """The top bar with the settings gear in its right-hand corner, where players look for it;
+    the coin total moves in beside it, clear of the energy pill on a narrow portrait screen."""
+    bar = top_bar(-370)
+    kids = bar["children"]
+    energy = next(c for c in kids if c["name"] == "EnergyPill")
+    coins = next(c for c in kids if c["name"] == "CoinPill")
+    energy["components"][0]["sizeDelta"] = [450, 130]
+    coins["components"][0].update({"anchoredPosition": [-200, 0], "sizeDelta": [320, 130]})
+    gear = button("SettingsButton", "\u2699", (-36, 0), (140, 140), [0.3, 0.36, 0.55, 1],
+                  [call("settings", "SettingsPanel", "Open")], 84, anchor=(1, 0.5), pivot=(1, 0.5), radius=70)
+    kids.append(gear)
+    return bar
+
 
 # Return plays the first level; Escape asks before leaving the game.
 canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1},
                         focus("card1", [show("quitPanel")])], [
     # The banner takes the top of the screen: the bar and the title stand below it.
-    top_bar(-370),
+    menu_bar(),
     label("Title", "Kestrel Run", (0, -540), (1040, 160), 136, GOLD, anchor=(0.5, 1)),
     label("Subtitle", "Run to the music", (0, -640), (900, 70), 50, WHITE, bold=False, anchor=(0.5, 1)),
     level_map,
@@ -79,7 +93,6 @@ canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], 
     chest_corner(),
     button("ContinueButton", "Continue", (0, 400), (560, 150), [0.2, 0.75, 0.35, 1],
            [call("levelLoad", "LevelLoad", "LoadLevel", "Level1")], anchor=(0.5, 0), id="continueButton", active=False),
-    settings_button,
     energy_panel,
     locked_popup,
     settings_card,
