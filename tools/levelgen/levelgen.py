@@ -526,9 +526,13 @@ def controls(canvas):
     i = kids.index(left)
     for o in (left, jump, right):
         kids.remove(o)
+    # The pause and the controller show and hide the group; inside it, the pad of buttons is
+    # there only while the runner runs, so no countdown has them in front of its numbers.
+    whole = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
     kids.insert(i, {"id": "controls", "name": "Controls", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
-        "children": [left, jump, slide, right]})
+        whole, {"type": "OnScreenControls", "playerController": {"ref": "hero"}, "pad": {"ref": "controlsPad"}}],
+        "children": [{"id": "controlsPad", "name": "ControlsPad", "components": [dict(whole)],
+                      "children": [left, jump, slide, right]}]})
     menu = component(canvas, "PauseButtonMenu")
     menu["leftButtonUI"] = menu["rightButtonUI"] = {"ref": "controls"}
 
