@@ -427,8 +427,10 @@ def build(n):
             objs.append({"prefab": "FallingLog", "position": [0, 0, z]})
     objs.extend(fish_pieces)
     objs.extend(notes(n, track, d, finish_z))
+    # The coin's sound follows the effects level of the settings.
     objs.append({"prefab": "TrackCoin", "at": track.coins,
-                 "override": {"Coin": {"player": {"ref": "hero"}, "PickupEffect": {"ref": "coinBurst"},
+                 "override": {"AudioSource": {"mixGroup": "effects"},
+                              "Coin": {"player": {"ref": "hero"}, "PickupEffect": {"ref": "coinBurst"},
                                        "pickup_Effect": {"ref": "coinBurst"}}}})
     scene["objects"] = objs
     return scene
