@@ -163,9 +163,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Play a recorded run back, headless or in a window; needs --data-dir, whose "
                  "saved data it rewrites (docs/replay-format.md)");
   cli.add_option("--quality", o.quality,
-                 "Windowed: picture quality, low, medium or high, kept for later runs "
-                 "(default: as stored, else what the graphics driver draws smoothly)")
-      ->check(CLI::IsMember({"low", "medium", "high"}));
+                 "Windowed: picture quality, low, medium, high or auto (what the graphics "
+                 "driver draws smoothly), kept for later runs (default: as stored, else auto)")
+      ->check(CLI::IsMember({"low", "medium", "high", "auto"}));
   cli.add_option("--frame-stats", o.frameStats,
                  "Windowed: write the frame times (median, 90th percentile, ...) here at exit");
   auto help = std::make_shared<HelpFormatter>();

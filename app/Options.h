@@ -38,7 +38,7 @@ struct Options {
   std::filesystem::path replay;  ///< Play this recorded run back instead of a script
   /// The advertising overlay; unset = shown in a window only (a replay sets the recorded one)
   std::optional<bool> adOverlay;
-  /// Windowed: picture quality (low, medium, high) stored in the preferences; empty = as stored
+  /// Windowed: picture quality (low, medium, high, auto), stored; empty = as stored
   std::string quality;
   /// Windowed: write a summary of the frame times here at exit
   std::filesystem::path frameStats;

@@ -4,8 +4,9 @@
 // angles. The interface is always drawn at the window's full size.
 //
 // The player's choice is kept in the preferences under "quality" as "low", "medium" or
-// "high"; an absent or unknown value reads as the default: high on a graphics card, and on a
-// software driver (no GPU) the level that keeps a level running smoothly there.
+// "high", or "auto" for the renderer's own choice, which is also what an absent or unknown
+// value reads as: high on a graphics card, and on a software driver (no GPU) the level that
+// keeps a level running smoothly there.
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class RenderQuality {
  public:
   enum class Level { Low, Medium, High };
   static constexpr std::string_view kPreferenceKey = "quality";
+  /// The stored text for "the renderer chooses": DefaultFor the driver in use.
+  static constexpr std::string_view kAuto = "auto";
 
   int samples = 4;           ///< multisampling of the 3D view; 0 for none
   int shadowMapSize = 2048;  ///< texels along each side of the shadow map

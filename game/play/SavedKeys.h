@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/RenderQuality.h"
 #include "game/play/SavedKey.h"
 
 namespace game {
@@ -45,8 +46,11 @@ class SavedKeys {
   /// Loudness of the songs and of the sound effects, 0..1 (the settings panel).
   static constexpr SavedKey<float> musicVolume{"musicVolume", 1.0f};
   static constexpr SavedKey<float> effectsVolume{"effectsVolume", 1.0f};
-  /// Drawing quality: "low", "medium" or "high"; the renderer reads it every frame.
-  static constexpr SavedKey<std::string> quality{"quality", "high"};
+  /// Drawing quality: "low", "medium", "high", or "auto" for the renderer's own choice for the
+  /// device (low on a software driver); the renderer reads it every frame and takes what it
+  /// does not know as "auto" too.
+  static constexpr SavedKey<std::string> quality{engine::RenderQuality::kPreferenceKey,
+                                                 engine::RenderQuality::kAuto};
 
   static constexpr int kLevelCount = 9;
   /// Most coins picked up in one run of level 1..9 ("Coin1".."Coin9"); level must be 1..9.

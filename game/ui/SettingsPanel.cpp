@@ -1,8 +1,5 @@
 #include "game/ui/SettingsPanel.h"
 
-#include "engine/render/RenderQuality.h"
-#include "engine/render/RenderSystem.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,7 +15,8 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 3> kQualities{"low", "medium", "high"};
+// "auto" leaves the choice to the renderer, which knows the device.
+constexpr std::array<std::string_view, 4> kQualities{"auto", "low", "medium", "high"};
 
 std::string Percent(float level) {
   return std::to_string(static_cast<int>(std::lround(level * 100.0f))) + "%";
@@ -45,10 +43,6 @@ void SettingsPanel::OnStart() {
   music_ = Level(SavedKeys::musicVolume.Read(prefs));
   effects_ = Level(SavedKeys::effectsVolume.Read(prefs));
   quality_ = kQualities[QualityIndex(SavedKeys::quality.Read(prefs))];
-  // Nothing chosen yet: show what the renderer draws by default (low on a software driver).
-  if (!prefs.HasKey(SavedKeys::quality.name))
-    if (const auto* render = runtime().FindSystem<engine::RenderSystem>())
-      quality_ = kQualities[QualityIndex(engine::RenderQuality::Name(render->defaultQuality()))];
   auto& audio = runtime().GetSystem<engine::AudioSystem>();
   audio.SetGroupVolume(kMusicGroup, music_);
   audio.SetGroupVolume(kEffectsGroup, effects_);

@@ -26,7 +26,7 @@ class SettingsPanel : public engine::Component {
   /// "80%" beside each slider.
   engine::Ref<engine::Text> musicValue;
   engine::Ref<engine::Text> effectsValue;
-  /// "Low", "Medium" or "High".
+  /// "Auto", "Low", "Medium" or "High".
   engine::Ref<engine::Text> qualityValue;
   /// What one -/+ press moves a level by.
   float step = 0.1f;
@@ -37,7 +37,7 @@ class SettingsPanel : public engine::Component {
   void MusicUp() { SetMusic(music_ + step); }
   void EffectsDown() { SetEffects(effects_ - step); }
   void EffectsUp() { SetEffects(effects_ + step); }
-  /// Low, medium, high, then low again.
+  /// Auto, low, medium, high, then auto again.
   void NextQuality();
 
   void SetMusic(float level);

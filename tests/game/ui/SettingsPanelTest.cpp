@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/play/SavedKeys.h"
@@ -73,12 +74,12 @@ TEST_F(SettingsPanelTest, StepsAndDragsAreStoredAndHeardAtOnce) {
   EXPECT_EQ(Label("MusicText"), "33%");
 }
 
-TEST_F(SettingsPanelTest, QualityGoesRoundAndAnUnknownStoredOneReadsAsHigh) {
+TEST_F(SettingsPanelTest, QualityGoesRoundAndAnUnknownStoredOneReadsAsAuto) {
   SavedKeys::quality.Write(prefs(), "ultra");
   BuildPanel();
-  EXPECT_EQ(Label("Quality"), "High");
+  EXPECT_EQ(Label("Quality"), "Auto");
   EXPECT_EQ(SavedKeys::quality.Read(prefs()), "ultra");  // left as it is until changed
-  for (const char* next : {"low", "medium", "high", "low"}) {
+  for (const char* next : {"low", "medium", "high", "auto", "low"}) {
     panel().NextQuality();
     EXPECT_EQ(SavedKeys::quality.Read(prefs()), next);
   }
@@ -87,6 +88,30 @@ TEST_F(SettingsPanelTest, QualityGoesRoundAndAnUnknownStoredOneReadsAsHigh) {
   EXPECT_TRUE(Obj("Card").activeSelf());
   panel().Close();
   EXPECT_FALSE(Obj("Card").activeSelf());
+}
+
+TEST_F(SettingsPanelTest, WhatThePanelShowsIsWhatTheRendererDraws) {
+  // Every text the panel may store or find, against the renderer's reading of the same key:
+  // a named level is drawn as named, anything else as the renderer's own default.
+  const auto software = engine::RenderQuality::DefaultFor("llvmpipe (LLVM 15.0.6, 256 bits)");
+  struct Case {
+    const char* stored;  // nullptr: nothing stored yet
+    const char* shown;
+    engine::RenderQuality::Level drawn;
+  };
+  for (const Case& c :
+       {Case{nullptr, "Auto", software}, Case{"auto", "Auto", software},
+        Case{"ultra", "Auto", software}, Case{"low", "Low", engine::RenderQuality::Level::Low},
+        Case{"medium", "Medium", engine::RenderQuality::Level::Medium},
+        Case{"high", "High", engine::RenderQuality::Level::High}}) {
+    SCOPED_TRACE(c.stored ? c.stored : "(nothing)");
+    prefs().DeleteKey(SavedKeys::quality.name);
+    if (c.stored) SavedKeys::quality.Write(prefs(), c.stored);
+    BuildPanel();
+    EXPECT_EQ(Label("Quality"), c.shown);
+    EXPECT_EQ(engine::RenderQuality::Stored(prefs(), software), c.drawn);
+  }
+  EXPECT_EQ(software, engine::RenderQuality::Level::Low);
 }
 
 TEST_F(SettingsPanelTest, APanelWithoutItsReferencesStillStoresAndApplies) {
