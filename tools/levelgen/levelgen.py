@@ -494,20 +494,64 @@ def fit_panels(canvas):
             rt["anchoredPosition"] = pos
         if size is not None:
             rt["sizeDelta"] = size
-    place("LosePanel", [0, -60], [900, 880])
-    place("LoseParticle", [0, -40], [1100, 1000])
-    # The panel stacks what it shows: without a checkpoint passed, no gap where Continue was.
-    find(canvas["children"], "LosePanel")["components"].append(
-        {"type": "VerticalLayout", "spacing": 16, "padding": 36})
-    for name, h in (("LoseTitle", 130), ("LoseCoinsTitle", 64), ("LoseCoins", 110),
-                    ("ContinueButton", 140), ("PlayAgainButton", 140), ("MenuButton", 140)):
-        rt = component(find(canvas["children"], name), "RectTransform")
-        rt["sizeDelta"] = [rt["sizeDelta"][0], h]
+    lose_card(canvas)
     place("EnergyPanel", [0, -60])
     # The headphone hint between the count and the runner, clear of both in either shape.
     place("HeadphoneHint", [0, -230], [860, 120])
     for name, y in (("PausedTitle", 280), ("PausedCoins", 110), ("ResumeButton", -80), ("PauseMenuButton", -260)):
         place(name, [0, y])
+
+
+# The crashed runner lies in the bottom part of a landscape screen (below 620 of the 1080
+# reference units, the dizzy ring over it included) and of a portrait one (below 1100 of 1920).
+# The lose card hangs from a point 36.3% down the screen, 217 units above it: its top is 175
+# units down in landscape (just below the banner) and 480 in portrait (below the coin count),
+# so at 496 units tall at most it ends above the runner in both shapes.
+LOSE_ANCHOR_Y, LOSE_TOP = 1 - 0.363, 217
+LOSE_W = 880
+
+
+def lose_card(canvas):
+    """The lose panel as a compact card in the upper part of the screen, clear of the runner in
+    portrait and landscape: "Crashed!" beside the run's coins, then the choices. It stacks what it
+    shows, so without a checkpoint passed it is shorter, with no gap where Continue was."""
+    kids = canvas["children"]
+    panel = find(kids, "LosePanel")
+    component(panel, "RectTransform").update({"anchorMin": [0.5, LOSE_ANCHOR_Y], "anchorMax": [0.5, LOSE_ANCHOR_Y],
+                                              "pivot": [0.5, 1], "anchoredPosition": [0, LOSE_TOP],
+                                              "sizeDelta": [LOSE_W, 496]})
+    panel["components"].append({"type": "VerticalLayout", "spacing": 12, "padding": 24})
+    # The glow behind the card, centred on it and little bigger, so it does not tint the runner.
+    component(find(kids, "LoseParticle"), "RectTransform").update(
+        {"anchorMin": [0.5, LOSE_ANCHOR_Y], "anchorMax": [0.5, LOSE_ANCHOR_Y], "pivot": [0.5, 0.5],
+         "anchoredPosition": [0, LOSE_TOP - 230], "sizeDelta": [LOSE_W + 220, 640]})
+    parts = panel["children"]
+    title = find(parts, "LoseTitle")
+    parts.remove(title)
+    component(title, "RectTransform").update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                                              "anchoredPosition": [44, 0], "sizeDelta": [420, 100]})
+    component(title, "Text").update({"fontSize": 80, "alignment": "MiddleLeft"})
+    # "Coins" and the count become a pill with the coin's picture, as on the pause panel.
+    parts.remove(find(parts, "LoseCoinsTitle"))
+    coins = find(parts, "LoseCoins")
+    parts.remove(coins)
+    # Read as one phrase: the coin, "12" ending just right of the pill's middle, "coins".
+    component(coins, "RectTransform").update({"anchoredPosition": [24, 0], "pivot": [1, 0.5],
+                                              "sizeDelta": [150, 90]})
+    component(coins, "Text").update({"fontSize": 72, "alignment": "MiddleRight"})
+    pill = obj("LoseCoinRow", [rect((-36, 0), (320, 88), (1, 0.5), (1, 0.5)),
+                               image([0.06, 0.08, 0.15, 0.7], radius=44)], [
+        obj("LoseCoinIcon", [rect((-118, 0), (68, 68)),
+                             image([1, 0.8, 0.18, 1], texture="circle", gradient=0.15, border=6,
+                                   borderColor=[0.9, 0.55, 0.05, 1], ray=False)]),
+        coins,
+        label("LoseCoinsWord", "coins", (36, 0), (130, 64), 40, [1, 1, 1, 0.85], False,
+              pivot=(0, 0.5), align="MiddleLeft")])
+    parts.insert(0, obj("LoseHeader", [rect((0, 0), (LOSE_W, 100))], [title, pill]))
+    for name in ("ContinueButton", "PlayAgainButton", "MenuButton"):
+        button_ = find(parts, name)
+        component(button_, "RectTransform")["sizeDelta"] = [580, 104]
+        component(button_["children"][0], "Text")["fontSize"] = 56
 
 
 def controls(canvas):
