@@ -511,6 +511,28 @@ LOSE_ANCHOR_Y, LOSE_TOP = 1 - 0.363, 217
 LOSE_W = 880
 
 
+def card_header(prefix, title, coins, pos):
+    """A card's top row, LOSE_W wide: its title on the left, the run's coins on the right in a
+    pill with the coin's picture, read as one phrase: the coin, "12" ending just right of the
+    pill's middle, "coins"."""
+    component(title, "RectTransform").update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                                              "anchoredPosition": [44, 0], "sizeDelta": [420, 100]})
+    component(title, "Text").update({"fontSize": 80, "alignment": "MiddleLeft"})
+    component(coins, "RectTransform").update({"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                              "anchoredPosition": [24, 0], "pivot": [1, 0.5],
+                                              "sizeDelta": [150, 90]})
+    component(coins, "Text").update({"fontSize": 72, "alignment": "MiddleRight"})
+    pill = obj(f"{prefix}CoinRow", [rect((-36, 0), (320, 88), (1, 0.5), (1, 0.5)),
+                                    image([0.06, 0.08, 0.15, 0.7], radius=44)], [
+        obj(f"{prefix}CoinIcon", [rect((-118, 0), (68, 68)),
+                                  image([1, 0.8, 0.18, 1], texture="circle", gradient=0.15, border=6,
+                                        borderColor=[0.9, 0.55, 0.05, 1], ray=False)]),
+        coins,
+        label(f"{prefix}CoinsWord", "coins", (36, 0), (130, 64), 40, [1, 1, 1, 0.85], False,
+              pivot=(0, 0.5), align="MiddleLeft")])
+    return obj(f"{prefix}Header", [rect(pos, (LOSE_W, 100))], [title, pill])
+
+
 def lose_card(canvas):
     """The lose panel as a compact card in the upper part of the screen, clear of the runner in
     portrait and landscape: "Crashed!" beside the run's coins, then the choices. It stacks what it
@@ -528,26 +550,11 @@ def lose_card(canvas):
     parts = panel["children"]
     title = find(parts, "LoseTitle")
     parts.remove(title)
-    component(title, "RectTransform").update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
-                                              "anchoredPosition": [44, 0], "sizeDelta": [420, 100]})
-    component(title, "Text").update({"fontSize": 80, "alignment": "MiddleLeft"})
     # "Coins" and the count become a pill with the coin's picture, as on the pause panel.
     parts.remove(find(parts, "LoseCoinsTitle"))
     coins = find(parts, "LoseCoins")
     parts.remove(coins)
-    # Read as one phrase: the coin, "12" ending just right of the pill's middle, "coins".
-    component(coins, "RectTransform").update({"anchoredPosition": [24, 0], "pivot": [1, 0.5],
-                                              "sizeDelta": [150, 90]})
-    component(coins, "Text").update({"fontSize": 72, "alignment": "MiddleRight"})
-    pill = obj("LoseCoinRow", [rect((-36, 0), (320, 88), (1, 0.5), (1, 0.5)),
-                               image([0.06, 0.08, 0.15, 0.7], radius=44)], [
-        obj("LoseCoinIcon", [rect((-118, 0), (68, 68)),
-                             image([1, 0.8, 0.18, 1], texture="circle", gradient=0.15, border=6,
-                                   borderColor=[0.9, 0.55, 0.05, 1], ray=False)]),
-        coins,
-        label("LoseCoinsWord", "coins", (36, 0), (130, 64), 40, [1, 1, 1, 0.85], False,
-              pivot=(0, 0.5), align="MiddleLeft")])
-    parts.insert(0, obj("LoseHeader", [rect((0, 0), (LOSE_W, 100))], [title, pill]))
+    parts.insert(0, card_header("Lose", title, coins, (0, 0)))
     for name in ("ContinueButton", "PlayAgainButton", "MenuButton"):
         button_ = find(parts, name)
         component(button_, "RectTransform")["sizeDelta"] = [580, 104]
@@ -603,29 +610,27 @@ def pause_panel(canvas):
                                                       "component": "PauseButtonMenu", "method": "Resumed"}],
                                     space=False))
     kids = menu["children"]
-    # A card under the panel's words, so that what the pause caught on screen (a "GO", the
-    # headphone hint) does not show through them.
-    kids.insert(0, obj("PauseCard", [rect((0, -40), (760, 840)),
-                                     image([0.1, 0.13, 0.24, 0.92], radius=52, shadow=30, ray=False)]))
-    coins = find(kids, "PausedCoins")
-    i = kids.index(coins)
+    # The lose card's shape and place, so that the paused runner stays in sight; the card is
+    # also under the words, so what the pause caught on screen (a "GO") does not show through.
+    def at(name_or_obj, y, size):
+        o = find(kids, name_or_obj) if isinstance(name_or_obj, str) else name_or_obj
+        component(o, "RectTransform").update({"anchorMin": [0.5, LOSE_ANCHOR_Y], "anchorMax": [0.5, LOSE_ANCHOR_Y],
+                                              "pivot": [0.5, 0.5], "anchoredPosition": [0, y], "sizeDelta": size})
+    kids.insert(0, obj("PauseCard", [rect(), image([0.1, 0.13, 0.24, 0.92], radius=52, shadow=30, ray=False)]))
+    at("PauseCard", LOSE_TOP - 248, [LOSE_W, 496])
+    title, coins = find(kids, "PausedTitle"), find(kids, "PausedCoins")
+    i = kids.index(title)
+    kids.remove(title)
     kids.remove(coins)
-    coins["components"][0].update({"anchoredPosition": [-10, 0], "sizeDelta": [260, 120]})
-    row = obj("PausedCoinRow", [rect((0, 120), (520, 130)), image([0.06, 0.08, 0.15, 0.7], radius=65)], [
-        obj("PausedCoinIcon", [rect((70, 0), (92, 92), (0, 0.5)),
-                               image([1, 0.8, 0.18, 1], texture="circle", gradient=0.15, border=7,
-                                     borderColor=[0.9, 0.55, 0.05, 1], ray=False)]),
-        coins,
-        label("PausedCoinsWord", "coins", (-40, 0), (160, 80), 46, [1, 1, 1, 0.85], False, anchor=(1, 0.5),
-              pivot=(1, 0.5), align="MiddleRight")])
-    kids.insert(i, row)
-    settings = button("PauseSettingsButton", "Settings", (0, -190), (560, 140), [0.3, 0.36, 0.55, 1],
-                      [call("settings", "SettingsPanel", "Open")], 60, radius=36)
+    header = card_header("Paused", title, coins, (0, 0))
+    at(header, LOSE_TOP - 24 - 50, [LOSE_W, 100])
+    kids.insert(i, header)
+    settings = button("PauseSettingsButton", "Settings", (0, 0), (580, 104), [0.3, 0.36, 0.55, 1],
+                      [call("settings", "SettingsPanel", "Open")], 56, radius=36)
     kids.insert(kids.index(find(kids, "PauseMenuButton")), settings)
-    for name, y in (("PausedTitle", 260), ("ResumeButton", -30), ("PauseMenuButton", -350)):
-        component(find(kids, name), "RectTransform")["anchoredPosition"] = [0, y]
-    for name in ("ResumeButton", "PauseMenuButton"):
-        component(find(kids, name), "RectTransform")["sizeDelta"] = [560, 140]
+    for k, name in enumerate(("ResumeButton", "PauseSettingsButton", "PauseMenuButton")):
+        at(name, LOSE_TOP - 24 - 100 - 12 - 52 - 116 * k, [580, 104])
+        component(find(kids, name)["children"][0], "Text")["fontSize"] = 56
 
 
 # Block letters for the best-distance banner, on a 3 x 5 grid: (column, row, width, height) bars.

@@ -111,8 +111,10 @@ def settings_panel(holder="settings", width=900, y=0):
                       [call(holder, "SettingsPanel", "Close")], 56, id="settingsDone")])
     # The quality button's caption is the value the panel writes.
     kids[-2]["children"][0]["id"] = "qualityValue"
+    # Opaque: it opens over the pause card, whose words would show through.
     card = obj("SettingsCard", [rect((0, y), (width, 900)),
-                                image(PANEL, radius=52, shadow=30, border=4, borderColor=[1, 1, 1, 0.12])], kids)
+                                image(PANEL[:3] + [1], radius=52, shadow=30, border=4, borderColor=[1, 1, 1, 0.12])],
+               kids)
     panel = obj("SettingsPanel", [stretch(), image([0, 0, 0, 0.55]),
                                   focus("settingsDone", [call(holder, "SettingsPanel", "Close")])],
                 [card], id="settingsPanel", active=False)
