@@ -1,15 +1,17 @@
-// The lose panel of a level, drawn over the crashed runner at the window shapes players use:
-// it stays clear of the runner and of the coin count, below the banner, inside the screen,
-// with buttons big enough to press, with and without Continue.
+// The lose and pause panels of a level at the window shapes players use: each stays clear of
+// the runner and of the coin count, below the banner, inside the screen, with buttons big
+// enough to press; the lose panel with and without Continue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -43,8 +45,8 @@ struct Shape {
   bool withContinue;
 };
 
-class LosePanelPlacementTest : public game::test::GameTest,
-                               public ::testing::WithParamInterface<Shape> {
+class PanelPlacementTest : public game::test::GameTest,
+                           public ::testing::WithParamInterface<Shape> {
  protected:
   /// Level1 run into its first hurdle, or through the half-way checkpoint into a crate in the
   /// left lane, and left a second and a half for the camera to settle.
@@ -91,6 +93,31 @@ class LosePanelPlacementTest : public game::test::GameTest,
     return box;
   }
 
+  /// The card clears the runner and the coin count, sits below the banner and inside the
+  /// screen, and holds its shown buttons, each big enough to press.
+  void ExpectClear(const char* cardName, std::initializer_list<const char*> buttons) {
+    const glm::ivec2 screen = runtime.screenSize();
+    const Box card = OnScreen(cardName);
+    const Box runner = Runner();
+    SCOPED_TRACE(std::string(cardName) + " " + card.Text() + ", runner " + runner.Text());
+    ASSERT_LT(runner.min.x, runner.max.x) << "no runner on screen";
+    EXPECT_FALSE(card.Overlaps(runner));
+    EXPECT_FALSE(card.Overlaps(OnScreen("CoinPill")));
+    const float unit = Get<engine::Canvas>("Canvas").ScaleFactor(screen);
+    EXPECT_LE(card.max.y, static_cast<float>(screen.y) - 150.0f * unit);  // the banner's band
+    EXPECT_GE(card.min.y, 0.0f);
+    EXPECT_GE(card.min.x, 0.0f);
+    EXPECT_LE(card.max.x, static_cast<float>(screen.x));
+    for (const char* name : buttons) {
+      if (!Obj(name).activeInHierarchy()) continue;
+      SCOPED_TRACE(name);
+      const Box button = OnScreen(name);
+      EXPECT_GE(button.min.y, card.min.y);
+      EXPECT_LE(button.max.y, card.max.y);
+      EXPECT_GE(button.max.y - button.min.y, 48.0f);  // a comfortable press at every shape
+    }
+  }
+
   /// Half the size of each generated mesh along its own axes.
   static glm::vec3 HalfExtents(const std::string& mesh) {
     if (mesh == "capsule" || mesh == "cylinder") return {0.5f, 1.0f, 0.5f};
@@ -105,36 +132,35 @@ class LosePanelPlacementTest : public game::test::GameTest,
   }
 };
 
-TEST_P(LosePanelPlacementTest, TheCardStaysClearOfTheRunnerWithItsButtonsInReach) {
+TEST_P(PanelPlacementTest, TheLoseCardStaysClearOfTheRunnerWithItsButtonsInReach) {
   const Shape shape = GetParam();
   runtime.SetScreenSize({shape.width, shape.height});
   Crash(shape.withContinue);
   ASSERT_TRUE(Obj("LosePanel").activeInHierarchy());
   ASSERT_EQ(Obj("ContinueButton").activeSelf(), shape.withContinue);
 
-  const Box card = OnScreen("LosePanel");
-  const Box runner = Runner();
-  SCOPED_TRACE("card " + card.Text() + ", runner " + runner.Text());
-  ASSERT_LT(runner.min.x, runner.max.x) << "no runner on screen";
-  EXPECT_FALSE(card.Overlaps(runner));
-  EXPECT_FALSE(card.Overlaps(OnScreen("CoinPill")));
-  const float unit = Get<engine::Canvas>("Canvas").ScaleFactor(runtime.screenSize());
-  const float bannerBottom = static_cast<float>(shape.height) - 150.0f * unit;
-  EXPECT_LE(card.max.y, bannerBottom);
-  EXPECT_GE(card.min.y, 0.0f);
-  EXPECT_GE(card.min.x, 0.0f);
-  EXPECT_LE(card.max.x, static_cast<float>(shape.width));
-  for (const char* name : {"ContinueButton", "PlayAgainButton", "MenuButton"}) {
-    if (!Obj(name).activeInHierarchy()) continue;
-    SCOPED_TRACE(name);
-    const Box button = OnScreen(name);
-    EXPECT_GE(button.min.y, card.min.y);
-    EXPECT_LE(button.max.y, card.max.y);
-    EXPECT_GE(button.max.y - button.min.y, 48.0f);  // a comfortable press at every shape
-  }
+  ExpectClear("LosePanel", {"ContinueButton", "PlayAgainButton", "MenuButton"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LosePanelPlacementTest,
+/// The pause at the three shapes (a pause has no Continue).
+class PausePlacementTest : public PanelPlacementTest {};
+
+TEST_P(PausePlacementTest, ThePauseCardStaysClearOfTheRunnerWithItsButtonsInReach) {
+  const Shape shape = GetParam();
+  runtime.SetScreenSize({shape.width, shape.height});
+  game::SavedKeys::tutorial_trigger.Write(runtime.prefs(), 1);
+  game::SavedKeys::HeadPhone.Write(runtime.prefs(), 1);
+  ASSERT_TRUE(runtime.LoadSceneImmediately("Level1")) << runtime.lastLoadError();
+  auto& runner = Get<game::PlayerController>("herolevel1");
+  ASSERT_TRUE(StepUntil([&] { return runner.isRunning; }, 400));
+  StepSeconds(1.0f);
+  Press({engine::Key::Escape});
+  Step(2);
+  ASSERT_TRUE(Obj("PauseMenu").activeInHierarchy());
+  ExpectClear("PauseCard", {"ResumeButton", "PauseSettingsButton", "PauseMenuButton"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PanelPlacementTest,
                          ::testing::Values(Shape{540, 960, false}, Shape{540, 960, true},
                                            Shape{1280, 720, false}, Shape{1280, 720, true},
                                            Shape{1920, 1080, false}, Shape{1920, 1080, true}),
@@ -142,6 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LosePanelPlacementTest,
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height) +
                                   (info.param.withContinue ? "WithContinue" : "WithoutContinue");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PausePlacementTest,
+                         ::testing::Values(Shape{540, 960, false}, Shape{1280, 720, false},
+                                           Shape{1920, 1080, false}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
                          });
 
 }  // namespace
