@@ -398,7 +398,12 @@ def build(n):
     if "prompts" in d:
         tutorial(objs, track, d["prompts"])
     # Last on the canvas: the settings card opens over the pause panel.
-    card, holder = settings_panel(y=-60)
+    card, holder = settings_panel()
+    # Hung from the pause card's point, 10 units higher and a little wider: it covers the pause
+    # card it opens over in portrait, and fits below the banner in landscape.
+    component(find(card["children"], "SettingsCard"), "RectTransform").update(
+        {"anchorMin": [0.5, LOSE_ANCHOR_Y], "anchorMax": [0.5, LOSE_ANCHOR_Y], "pivot": [0.5, 1],
+         "anchoredPosition": [0, LOSE_TOP + 10]})
     find(objs, "Canvas")["children"].append(card)
     objs.insert(objs.index(find(objs, "Canvas")), holder)
 
