@@ -87,8 +87,10 @@ canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], 
     label("Title", "Kestrel Run", (0, -540), (1040, 160), 136, GOLD, anchor=(0.5, 1)),
     label("Subtitle", "Run to the music", (0, -640), (900, 70), 50, WHITE, bold=False, anchor=(0.5, 1)),
     level_map,
-    label("MapHint", "Drag to browse, tap a level to play", (0, 545), (1000, 70), 42, [1, 1, 1, 0.85],
-          bold=False, anchor=(0.5, 0)),
+    # On a pill, so it reads over the road and the runner standing by in every shape.
+    obj("MapHintPill", [rect((0, 556), (780, 66), (0.5, 0)), image([0.08, 0.1, 0.18, 0.6], radius=33, ray=False)],
+        [label("MapHint", "Drag to browse, tap a level to play", (0, 0), (760, 66), 40, [1, 1, 1, 0.92],
+               bold=False)]),
     rewards_corner(),
     chest_corner(),
     button("ContinueButton", "Continue", (0, 400), (560, 150), [0.2, 0.75, 0.35, 1],
@@ -99,6 +101,11 @@ canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], 
     quit_panel,
     loading_screen("loading"),
 ])
+
+# On the menu the runner stands a little nearer, so the map's hint stays clear of its cap.
+for o in world:
+    if o.get("name") == "MenuRunner":
+        o["position"] = [RUNNER[0][0], RUNNER[0][1], 0.0]
 
 objects = [
     obj("EnergyManager", [{"type": "EnergyManager", "maxEnergy": 10}], id="energyManager"),
