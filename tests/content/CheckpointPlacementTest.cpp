@@ -74,9 +74,10 @@ class CheckpointPlacementTest : public test::GameTest, public ::testing::WithPar
     const float front = body->bounds().max.z - RunnerZ();
     const float touch = volume->bounds().min.z - front;
     const float step = runner().speed * dt;
-    // A few frames short of the volume, in the middle lane, on the ground.
+    // A few frames short of the volume, in the middle lane.
     runner().desiredLane = 1;
-    runner().transform().SetPosition({0.0f, -0.2f, touch - 4.0f * step + past});
+    const float y = runner().transform().position().y;
+    runner().transform().SetPosition({0.0f, y, touch - 4.0f * step + past});
     gc().currentCheckpoint = nullptr;
     float entryZ = RunnerZ();
     ASSERT_TRUE(StepUntil(
@@ -118,7 +119,7 @@ TEST_P(CheckpointPlacementTest, AContinueResumesOnTheBeatButForTheFrameTheEntryW
   for (HalfCheckpoint* checkpoint : checkpoints) {
     for (float dt : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 120.0f}) {
       const float step = runner().speed * dt;
-      // Entry frames just past the touch, and most of a frame past it.
+      // Entry frames just past the touch, half a frame and most of a frame past it.
       for (float part : {0.05f, 0.5f, 0.95f}) {
         SCOPED_TRACE(checkpoint->name() + " at " + std::to_string(std::lround(1.0f / dt)) +
                      " frames a second, the entry " + std::to_string(part) + " of a frame late");
@@ -128,7 +129,7 @@ TEST_P(CheckpointPlacementTest, AContinueResumesOnTheBeatButForTheFrameTheEntryW
         if (HasFatalFailure()) return;
         ASSERT_NEAR(entryPast, part * step, kTolerance) << "the approach itself went wrong";
         EXPECT_NEAR(behind, entryPast, kTolerance)
-            << "in ms of song: " << (behind - entryPast) / PerSongSecond() * 1000.0f;
+            << "off by this many ms of song: " << (behind - entryPast) / PerSongSecond() * 1000.0f;
         EXPECT_LT(behind, step);
       }
     }
