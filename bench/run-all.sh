@@ -179,9 +179,9 @@ results=bench/RESULTS.md
   echo "Drift, every frame the song plays: |z - (z0 + position x v)| / v in ms of song time, z0"
   echo "the runner's z when the song's trigger fired and v its units per second of song (speed"
   echo "over songSpeed). Target: largest under 5 ms, the song starting within one frame of its"
-  echo "trigger. The respawn rule itself (the song back at the checkpoint's time + 0.4 s, the"
-  echo "runner 2 units past the checkpoint) is shown apart: it is the whole of the drift after"
-  echo "a respawn."
+  echo "trigger. After a respawn (the song back at the checkpoint's time + 0.4 s, the runner 2"
+  echo "units past the checkpoint, shown apart) the runner is behind its song by as much as the"
+  echo "checkpoint's entry was seen late: up to one frame of song time (16 to 18 ms at 60 Hz)."
   echo
   echo "| level | largest drift | median drift | largest before / after the respawn | song start | holds | frames | date |"
   echo "|---|---|---|---|---|---|---|---|"

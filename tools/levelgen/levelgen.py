@@ -28,6 +28,10 @@ SONGS = ROOT / "content" / "audio"
 TEMPLATE = Path(__file__).with_name("template.json")
 
 SONG_START_Z = 1.5
+# A continue puts the runner this far past its checkpoint, and the song this many seconds
+# past the song time taken when the runner entered the checkpoint's volume (the game's rule).
+RESPAWN_AHEAD = 2.0
+SONG_LEAD = 0.4
 LANES = (-1.0, 0.0, 1.0)
 
 # Themes: sky, fog, light, the track's colours and what stands beside it.
@@ -370,10 +374,13 @@ def build(n):
     component(find(objs, "GameController"), "GameController")["musicClip"] = f"Song{n}"
     component(find(objs, "SongStart"), "MusicStart")["songSpeed"] = d["songSpeed"]
     component(find(objs, "Directional Light"), "Light")["color"] = theme["sun"]
+    radius = component(hero, "CharacterController")["radius"]
     half = find(objs, "Level1HalfWay")
-    half["name"], half["position"] = f"Level{n}HalfWay", [0, 0, half_z]
+    half["name"] = f"Level{n}HalfWay"
+    place_checkpoint(half, half_z, d, radius)
     seventy = find(objs, "Level1 70Percent")
-    seventy["name"], seventy["position"] = f"Level{n} 70Percent", [0, 0, seventy_z]
+    seventy["name"] = f"Level{n} 70Percent"
+    place_checkpoint(seventy, seventy_z, d, radius)
     find(objs, "SongFade")["position"] = [0, 0, finish_z - 4.5]
     find(objs, "Finish")["position"] = [0, 0, finish_z]
     find(objs, "RoadEnd")["position"] = [0, 0, finish_z + 24]
@@ -439,6 +446,24 @@ def build(n):
                                        "pickup_Effect": {"ref": "coinBurst"}}}})
     scene["objects"] = objs
     return scene
+
+
+def place_checkpoint(o, z, d, runner_radius):
+    """A checkpoint at z whose volume the runner's front meets where a continue resumes on the
+    beat: a continue puts the runner RESPAWN_AHEAD past the checkpoint and the song SONG_LEAD
+    past the song time taken at the entry, so the entry is taken where the runner stands
+    SONG_LEAD of song (at this level's speed and playback rate) short of that place. The
+    frame the entry is seen in can only be later, by up to one frame of travel."""
+    o["position"] = [0, 0, z]
+    box = component(o, "BoxCollider")
+    face = RESPAWN_AHEAD - SONG_LEAD * d["speed"] / d["songSpeed"] + runner_radius
+    depth = box["size"][2]
+    box["center"] = [box["center"][0], box["center"][1], round(face + depth / 2, 4)]
+    # The runner put back must stand clear of the volume: entering it again while the song is
+    # held at the crash would take the crash's song time for the next continue.
+    clear = RESPAWN_AHEAD - runner_radius - (face + depth)
+    if clear < 0.1:
+        sys.exit(f"{o['name']}: a continue would put the runner inside the checkpoint's volume")
 
 
 def tutorial(objs, track, prompts):
