@@ -67,6 +67,17 @@ class CharacterController : public Collider {
   bool HasContactListener() const;
   glm::vec3 WorldCenter() const;
   void Dimensions(float& halfSegment, float& r) const;
+  struct Scratch;
+  /// The solid colliders a move from `origin` by `motion` could meet, near the origin.
+  void GatherObstacles(const glm::vec3& origin, const glm::vec3& motion, float halfSegment, float r,
+                       Scratch& scratch);
+  /// A move blocked while standing tries going over the obstacle (up to stepOffset high).
+  void TryStepUp(const CharacterMotion& solver, const glm::vec3& start, const glm::vec3& motion,
+                 glm::vec3& p, CollisionFlags& flags,
+                 std::vector<CharacterMotion::Contact>& contacts) const;
+  /// Tells the object's components of the solid colliders touched.
+  void ReportContacts(const std::vector<CharacterMotion::Contact>& contacts,
+                      const glm::vec3& origin, const glm::vec3& motion);
 
   float appliedHeight_ = 2.0f;
   float appliedRadius_ = 0.5f;
