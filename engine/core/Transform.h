@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 
 namespace engine {
@@ -29,9 +30,20 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p);
-  void SetLocalRotation(const glm::quat& q);
-  void SetLocalScale(const glm::vec3& s);
+  // Inline: fifty spinners and a runner set these every frame, and a call that passes the
+  // value through memory costs more than the work.
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkStale();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
+    MarkStale();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkStale();
+  }
   glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
@@ -70,6 +82,8 @@ class Transform {
  private:
   friend class Object;
   friend class SceneBuilder;
+  // Products of unit turns stay this close to unit length; only a real drift is normalised.
+  static constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
   void MarkStale();
   glm::mat4 LocalMatrix() const;
 
