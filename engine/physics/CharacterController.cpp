@@ -163,7 +163,12 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   GatherObstacles(origin, motion, halfSegment, r, scratch);
   std::vector<CharacterMotion::Contact>& contacts = scratch.contacts;
 
-  const CharacterMotion solver(scratch.obstacles, halfSegment, r, slopeLimit);
+  // The cosine is a library call: made again only when the limit changes.
+  if (!(cosSlopeFor_ == slopeLimit)) {
+    cosSlope_ = CharacterMotion::CosSlopeLimit(slopeLimit);
+    cosSlopeFor_ = slopeLimit;
+  }
+  const CharacterMotion solver(scratch.obstacles, halfSegment, r, cosSlope_);
   glm::vec3 p(0.0f);
   solver.Depenetrate(p);
   const bool startGrounded = solver.Grounded(p);

@@ -9,6 +9,7 @@
 // Moves while game time is held (frame time 0) move nothing and report nothing.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/CharacterMotion.h"
@@ -87,6 +88,8 @@ class CharacterController : public Collider {
   glm::vec3 velocity_{0.0f};
   CollisionFlags flags_ = CollisionFlags::None;
   glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
+  float cosSlopeFor_ = std::numeric_limits<float>::quiet_NaN();  ///< the limit cosSlope_ is for
+  float cosSlope_ = 0.0f;
 
   /// Buffers kept from move to move (a move runs every frame); a move made from a contact
   /// handler, while the outer one holds them, starts with fresh ones.

@@ -17,12 +17,16 @@ constexpr float kMinApproach = 1e-6f;
 
 }  // namespace
 
+float CharacterMotion::CosSlopeLimit(float degrees) {
+  return std::cos(glm::radians(std::clamp(degrees, 0.0f, 90.0f)));
+}
+
 CharacterMotion::CharacterMotion(std::vector<Obstacle>& obstacles, float halfSegment, float radius,
-                                 float slopeLimitDegrees)
+                                 float cosSlopeLimit)
     : obstacles_(obstacles),
       halfSegment_(halfSegment),
       radius_(radius),
-      cosSlopeLimit_(std::cos(glm::radians(std::clamp(slopeLimitDegrees, 0.0f, 90.0f)))) {
+      cosSlopeLimit_(cosSlopeLimit) {
   for (Obstacle& o : obstacles) o.atStart = To(glm::vec3(0.0f), o.shape);
 }
 

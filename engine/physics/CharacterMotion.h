@@ -36,8 +36,10 @@ class CharacterMotion {
     glm::vec3 normal{0.0f};
   };
 
+  /// `cosSlopeLimit`: CosSlopeLimit of the steepest walkable slope.
   CharacterMotion(std::vector<Obstacle>& obstacles, float halfSegment, float radius,
-                  float slopeLimitDegrees);
+                  float cosSlopeLimit);
+  static float CosSlopeLimit(float degrees);
 
   /// Pushes the capsule at `p` out of anything it overlaps or touches.
   void Depenetrate(glm::vec3& p) const;
