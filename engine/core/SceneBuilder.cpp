@@ -1,6 +1,7 @@
 #include "engine/core/SceneBuilder.h"
 
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTree.h"
@@ -66,10 +67,11 @@ std::shared_ptr<Object> SceneBuilder::BuildTree(const ObjectSpec& desc, Object* 
   return nullptr;
 }
 
-std::shared_ptr<Object> SceneBuilder::MakeObject(const std::string& name, const InternedName& tag,
+std::shared_ptr<Object> SceneBuilder::MakeObject(const InternedName& name, const InternedName& tag,
                                                  const InternedName& layer, bool active,
                                                  Object* parent, const Placement& placement) {
-  auto object = std::make_shared<Object>(runtime_, name);
+  auto object = std::make_shared<Object>(runtime_, std::string_view());
+  object->name_ = name;
   object->tag_ = tag;
   tree_.IndexTag(*object);
   object->layer_ = layer;
@@ -83,9 +85,9 @@ std::shared_ptr<Object> SceneBuilder::MakeObject(const std::string& name, const 
 
 std::shared_ptr<Object> SceneBuilder::BuildObject(const ObjectSpec& desc, Object* parent,
                                                   Scene* scene) {
-  auto object =
-      MakeObject(desc.name, InternedName(desc.tag), InternedName(desc.layer), desc.active, parent,
-                 {desc.position, Transform::QuatFromEuler(desc.rotation), desc.scale});
+  auto object = MakeObject(InternedName(desc.name), InternedName(desc.tag),
+                           InternedName(desc.layer), desc.active, parent,
+                           {desc.position, Transform::QuatFromEuler(desc.rotation), desc.scale});
   object->scene_ = scene;
   if (!desc.id.empty()) ids_[desc.id] = object;
   for (const auto& described : desc.components) {

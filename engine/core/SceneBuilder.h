@@ -56,7 +56,7 @@ class SceneBuilder {
   };
 
   /// A new object in no list yet, its tag indexed; built and copied objects start here.
-  std::shared_ptr<Object> MakeObject(const std::string& name, const InternedName& tag,
+  std::shared_ptr<Object> MakeObject(const InternedName& name, const InternedName& tag,
                                      const InternedName& layer, bool active, Object* parent,
                                      const Placement& placement);
   std::shared_ptr<Object> BuildObject(const ObjectSpec& desc, Object* parent, Scene* scene);

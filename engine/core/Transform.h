@@ -71,8 +71,9 @@ class Transform {
   /// Turns the forward axis toward a world point, keeping `worldUp` as up.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-  /// Changes whenever this object's world placement may have changed.
-  uint64_t version() const { return version_; }
+  /// Changes whenever this object's world placement may have changed (wrapping round after
+  /// four billion changes: compared for a change, never for order).
+  uint32_t version() const { return version_; }
 
   static glm::quat QuatFromEuler(const glm::vec3& degrees);
   static glm::vec3 EulerFromQuat(const glm::quat& q);
@@ -92,9 +93,9 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
   mutable bool stale_ = true;
+  uint32_t version_ = 0;  // beside the flag: a level holds tens of thousands of transforms
   /// Only children keep one: most objects of a level are roots without children.
   mutable std::unique_ptr<glm::mat4> world_;
-  uint64_t version_ = 0;
 };
 
 }  // namespace engine
