@@ -1,5 +1,6 @@
 #include "engine/core/InternedName.h"
 
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
@@ -12,13 +13,29 @@ const std::string& InternedName::Empty() {
 
 const std::string& InternedName::Intern(std::string_view text) {
   if (text.empty()) return Empty();
+  // Objects are made in runs that share their texts (a level's tiles, then its coins): the
+  // last few found on this thread answer without the lock and the hash. They point at
+  // interned texts, which are never freed.
+  constexpr size_t kRecent = 4;
+  thread_local const std::string* recent[kRecent] = {};
+  thread_local size_t next = 0;
+  for (const std::string* known : recent)
+    if (known && *known == text) return *known;
   // Scene data may be prepared on a loading thread; objects are made on the main loop.
   static std::mutex mutex;
-  static auto* texts = new std::unordered_set<std::string>();  // lives as long as the program
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  };
+  // Lives as long as the program.
+  static auto* texts = new std::unordered_set<std::string, TextHash, std::equal_to<>>();
   std::lock_guard<std::mutex> lock(mutex);
   // Looked up before adding: a known text (nearly every one) costs no allocation.
-  auto found = texts->find(std::string(text));
-  return found != texts->end() ? *found : *texts->emplace(text).first;
+  auto found = texts->find(text);
+  const std::string& interned = found != texts->end() ? *found : *texts->emplace(text).first;
+  recent[next] = &interned;
+  next = (next + 1) % kRecent;
+  return interned;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// A short text that many objects share (tags, layers), kept once for the whole program and
-// held by pointer: eight bytes an object instead of a string each, and equal texts are the
-// same address. Texts are never freed; a game uses a handful of tags and layers.
+// A short text that many objects share (names, tags, layers), kept once for the whole program
+// and held by pointer: eight bytes an object instead of a string each, and equal texts are the
+// same address. Texts are never freed: a game uses a handful of tags and layers, and its
+// content names its objects with a few hundred texts over thousands of objects.
 #include <string>
 #include <string_view>
 

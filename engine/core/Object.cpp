@@ -30,8 +30,8 @@ void Object::Describe(TypeBuilder<Object>& t) {
       .Method("SetActive", &Object::SetActive);
 }
 
-Object::Object(Runtime& runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), layer_(DefaultLayer()), transform_(*this) {}
+Object::Object(Runtime& runtime, std::string_view name)
+    : runtime_(runtime), name_(name), layer_(DefaultLayer()), transform_(*this) {}
 
 Object::~Object() {
   if (tagIndexed_) runtime_.tree_.UnindexTag(*this);
@@ -123,7 +123,7 @@ Object* Object::FindChild(std::string_view path) const {
 }
 
 std::string Object::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
+  return parent_ ? parent_->Path() + "/" + name_.str() : name_.str();
 }
 
 void Object::AttachComponent(std::shared_ptr<Component> component) {

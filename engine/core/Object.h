@@ -44,7 +44,7 @@ class TransformWatcher {
 
 class Object : public std::enable_shared_from_this<Object> {
  public:
-  Object(Runtime& runtime, std::string name);
+  Object(Runtime& runtime, std::string_view name);
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -53,8 +53,8 @@ class Object : public std::enable_shared_from_this<Object> {
   /// active, activeInHierarchy (read-only), name, tag; SetActive(bool).
   static void Describe(TypeBuilder<Object>& t);
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const { return name_.str(); }
+  void SetName(std::string_view name) { name_ = name; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string_view tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -114,7 +114,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
   Runtime& runtime_;
   Scene* scene_ = nullptr;
-  std::string name_;
+  InternedName name_;  ///< a level repeats a few hundred names over thousands of objects
   InternedName tag_;
   InternedName layer_;
   bool activeSelf_ = true;

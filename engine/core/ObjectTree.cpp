@@ -7,6 +7,9 @@
 namespace engine {
 namespace {
 
+// Beyond this many tags the others are found by their text.
+constexpr size_t kListedTags = 32;
+
 using Roots = std::vector<std::shared_ptr<Object>>;
 
 void ForSubtree(Object& object, const std::function<void(Object&)>& visit) {
@@ -106,9 +109,24 @@ void ObjectTree::VisitAll(const std::function<void(Object&)>& visit) const {
 
 // Tags ---------------------------------------------------------------------------------
 
+std::vector<Object*>* ObjectTree::TagList(const std::string& tag, bool add) {
+  // Tags are interned: one address per text. A level has a handful of them, so a short list
+  // of addresses saves hashing the text for each of its thousands of objects.
+  for (const auto& [text, list] : tagLists_)
+    if (text == &tag) return list;
+  auto bucket = tagIndex_.find(tag);
+  if (bucket == tagIndex_.end()) {
+    if (!add) return nullptr;
+    bucket = tagIndex_.emplace(tag, std::vector<Object*>()).first;
+  }
+  // Lists are never erased, and the map's entries keep their address as it grows.
+  if (tagLists_.size() < kListedTags) tagLists_.emplace_back(&tag, &bucket->second);
+  return &bucket->second;
+}
+
 void ObjectTree::IndexTag(Object& object) {
   if (object.tagIndexed_) return;
-  auto& list = tagIndex_[object.tag_.str()];
+  auto& list = *TagList(object.tag_.str(), true);
   object.tagSlot_ = uint32_t(list.size());
   list.push_back(&object);
   object.tagIndexed_ = true;
@@ -117,9 +135,9 @@ void ObjectTree::IndexTag(Object& object) {
 void ObjectTree::UnindexTag(Object& object) {
   if (!object.tagIndexed_) return;
   object.tagIndexed_ = false;
-  auto bucket = tagIndex_.find(object.tag_.str());
-  if (bucket == tagIndex_.end()) return;
-  auto& list = bucket->second;
+  std::vector<Object*>* found = TagList(object.tag_.str(), false);
+  if (!found) return;
+  auto& list = *found;
   const uint32_t slot = object.tagSlot_;
   if (slot >= list.size() || list[slot] != &object) return;
   list[slot] = list.back();

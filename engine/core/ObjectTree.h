@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -72,6 +73,8 @@ class ObjectTree {
   void VisitAll(const std::function<void(Object&)>& visit) const;
 
  private:
+  /// The list of an interned tag (made if `add`), or nullptr.
+  std::vector<Object*>* TagList(const std::string& tag, bool add);
   /// The tagged objects that are shown, in scene order.
   std::vector<Object*> ShownWithTag(std::string_view tag, bool firstOnly) const;
   std::vector<Object*> ShownInWalkOrder(std::vector<Object*> shown, bool firstOnly) const;
@@ -83,6 +86,8 @@ class ObjectTree {
   // Declared before the scenes, so that objects still alive when the scenes go can leave it.
   // A list per tag (each object knows its place in it): no allocation per object.
   std::unordered_map<std::string, std::vector<Object*>, TextHash, std::equal_to<>> tagIndex_;
+  /// The lists of tags met so far, by the interned text's address.
+  std::vector<std::pair<const std::string*, std::vector<Object*>*>> tagLists_;
   mutable uint64_t tagFindVisits_ = 0;
   bool orderStale_ = true;
   std::unique_ptr<Scene> activeScene_;

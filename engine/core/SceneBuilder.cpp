@@ -1,6 +1,7 @@
 #include "engine/core/SceneBuilder.h"
 
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTree.h"
@@ -66,18 +67,28 @@ std::shared_ptr<Object> SceneBuilder::BuildTree(const ObjectSpec& desc, Object* 
   return nullptr;
 }
 
+std::shared_ptr<Object> SceneBuilder::MakeObject(const InternedName& name, const InternedName& tag,
+                                                 const InternedName& layer, bool active,
+                                                 Object* parent, const Placement& placement) {
+  auto object = std::make_shared<Object>(runtime_, std::string_view());
+  object->name_ = name;
+  object->tag_ = tag;
+  tree_.IndexTag(*object);
+  object->layer_ = layer;
+  object->activeSelf_ = active;
+  object->parent_ = parent;
+  object->transform_.localPosition_ = placement.position;
+  object->transform_.localRotation_ = placement.rotation;
+  object->transform_.localScale_ = placement.scale;
+  return object;
+}
+
 std::shared_ptr<Object> SceneBuilder::BuildObject(const ObjectSpec& desc, Object* parent,
                                                   Scene* scene) {
-  auto object = std::make_shared<Object>(runtime_, desc.name);
-  object->tag_ = desc.tag;
-  tree_.IndexTag(*object);
-  object->layer_ = desc.layer;
-  object->activeSelf_ = desc.active;
-  object->parent_ = parent;
+  auto object = MakeObject(InternedName(desc.name), InternedName(desc.tag),
+                           InternedName(desc.layer), desc.active, parent,
+                           {desc.position, Transform::QuatFromEuler(desc.rotation), desc.scale});
   object->scene_ = scene;
-  object->transform_.localPosition_ = desc.position;
-  object->transform_.localRotation_ = Transform::QuatFromEuler(desc.rotation);
-  object->transform_.localScale_ = desc.scale;
   if (!desc.id.empty()) ids_[desc.id] = object;
   for (const auto& described : desc.components) {
     auto c = described.type->create();
@@ -124,15 +135,9 @@ std::shared_ptr<Object> SceneBuilder::Copy(const Object& original, Object* paren
   TreeRemap remap;
   std::function<std::shared_ptr<Object>(const Object&, Object*)> clone = [&](const Object& from,
                                                                              Object* newParent) {
-    auto copy = std::make_shared<Object>(runtime_, from.name_);
-    copy->tag_ = from.tag_;
-    tree_.IndexTag(*copy);
-    copy->layer_ = from.layer_;
-    copy->activeSelf_ = from.activeSelf_;
-    copy->parent_ = newParent;
-    copy->transform_.localPosition_ = from.transform_.localPosition_;
-    copy->transform_.localRotation_ = from.transform_.localRotation_;
-    copy->transform_.localScale_ = from.transform_.localScale_;
+    const Transform& t = from.transform_;
+    auto copy = MakeObject(from.name_, from.tag_, from.layer_, from.activeSelf_, newParent,
+                           {t.localPosition_, t.localRotation_, t.localScale_});
     remap.map[&from] = copy;
     for (const auto& c : from.components_) {
       if (!c->type().create) continue;

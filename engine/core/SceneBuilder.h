@@ -6,10 +6,14 @@
 // Building from data is two passes: the objects first, then the field values, so that a
 // value may name any object of the same build by its id. A value that cannot be written
 // refuses the whole build, with the file, the place in it and the problem.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/InternedName.h"
 
 namespace engine {
 
@@ -45,6 +49,16 @@ class SceneBuilder {
     const ComponentSpec* desc = nullptr;
   };
 
+  struct Placement {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+
+  /// A new object in no list yet, its tag indexed; built and copied objects start here.
+  std::shared_ptr<Object> MakeObject(const InternedName& name, const InternedName& tag,
+                                     const InternedName& layer, bool active, Object* parent,
+                                     const Placement& placement);
   std::shared_ptr<Object> BuildObject(const ObjectSpec& desc, Object* parent, Scene* scene);
   /// Writes every pending value, ids resolved among the objects built; the problems.
   std::vector<std::string> WriteFields();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <limits>
 
 #include "engine/core/Object.h"
 
@@ -10,9 +9,6 @@ namespace engine {
 namespace {
 
 const TypeRegistrar<Transform> kTransformType{"Transform"};
-
-// Products of unit turns stay this close to unit length; only a real drift is normalised.
-constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
 
 // Euler order: z first, then x, then y, all about world axes (q = qy * qx * qz), before the
 // final normalisation. Axes without a turn are left out (a spin about one axis needs one
@@ -58,21 +54,6 @@ void Transform::Describe(TypeBuilder<Transform>& t) {
       .Property<V>(
           "localScale", [](const Transform& x) { return x.localScale(); },
           [](Transform& x, const V& v) { x.SetLocalScale(v); });
-}
-
-void Transform::SetLocalPosition(const glm::vec3& p) {
-  localPosition_ = p;
-  MarkStale();
-}
-
-void Transform::SetLocalRotation(const glm::quat& q) {
-  localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
-  MarkStale();
-}
-
-void Transform::SetLocalScale(const glm::vec3& s) {
-  localScale_ = s;
-  MarkStale();
 }
 
 void Transform::MarkStale() {

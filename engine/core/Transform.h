@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 
 namespace engine {
@@ -29,9 +30,20 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p);
-  void SetLocalRotation(const glm::quat& q);
-  void SetLocalScale(const glm::vec3& s);
+  // Inline: fifty spinners and a runner set these every frame, and a call that passes the
+  // value through memory costs more than the work.
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkStale();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
+    MarkStale();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkStale();
+  }
   glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
@@ -59,8 +71,9 @@ class Transform {
   /// Turns the forward axis toward a world point, keeping `worldUp` as up.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-  /// Changes whenever this object's world placement may have changed.
-  uint64_t version() const { return version_; }
+  /// Changes whenever this object's world placement may have changed (wrapping round after
+  /// four billion changes: compared for a change, never for order).
+  uint32_t version() const { return version_; }
 
   static glm::quat QuatFromEuler(const glm::vec3& degrees);
   static glm::vec3 EulerFromQuat(const glm::quat& q);
@@ -70,6 +83,8 @@ class Transform {
  private:
   friend class Object;
   friend class SceneBuilder;
+  // Products of unit turns stay this close to unit length; only a real drift is normalised.
+  static constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
   void MarkStale();
   glm::mat4 LocalMatrix() const;
 
@@ -78,9 +93,9 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
   mutable bool stale_ = true;
+  uint32_t version_ = 0;  // beside the flag: a level holds tens of thousands of transforms
   /// Only children keep one: most objects of a level are roots without children.
   mutable std::unique_ptr<glm::mat4> world_;
-  uint64_t version_ = 0;
 };
 
 }  // namespace engine

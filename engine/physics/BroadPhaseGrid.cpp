@@ -11,7 +11,6 @@ namespace {
 constexpr int64_t kLargeCells = 64;
 // A query covering more cells than this looks at every item instead.
 constexpr int64_t kScanCells = 4096;
-constexpr int kCellLimit = (1 << 20) - 1;
 
 bool Touch(const Bounds& x, const Bounds& y) {
   return x.min.x <= y.max.x && x.max.x >= y.min.x && x.min.y <= y.max.y && x.max.y >= y.min.y &&
@@ -41,24 +40,6 @@ BroadPhaseGrid::BroadPhaseGrid(float cellSize) : cellSize_(cellSize), inverse_(1
 uint64_t BroadPhaseGrid::Key(int x, int y, int z) {
   auto part = [](int v) { return uint64_t(uint32_t(v + (1 << 20)) & 0x1FFFFFu); };
   return part(x) | (part(y) << 21) | (part(z) << 42);
-}
-
-glm::ivec3 BroadPhaseGrid::CellOf(const glm::vec3& p) const {
-  glm::ivec3 c;
-  for (int i = 0; i < 3; ++i) {
-    const float f = p[i] * inverse_;
-    // Written so that NaN clamps too: converting it to an integer is undefined. Within the
-    // limits, rounding toward zero and stepping down below it is the floor (no library call).
-    if (!(f >= -kCellLimit)) {
-      c[i] = -kCellLimit;
-    } else if (!(f < kCellLimit)) {
-      c[i] = kCellLimit;
-    } else {
-      const int t = int(f);
-      c[i] = t - (f < float(t) ? 1 : 0);
-    }
-  }
-  return c;
 }
 
 bool BroadPhaseGrid::Contains(int id) const {

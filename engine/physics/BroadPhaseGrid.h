@@ -70,9 +70,27 @@ class BroadPhaseGrid {
   /// Below this many new or stale items a repack is not worth its pass over everything.
   static constexpr size_t kMinPack = 64;
 
+  static constexpr int kCellLimit = (1 << 20) - 1;
   bool Usable(const Bounds& bounds) const;
   static uint64_t Key(int x, int y, int z);
-  glm::ivec3 CellOf(const glm::vec3& p) const;
+  /// Inline: every query and update asks for two.
+  glm::ivec3 CellOf(const glm::vec3& p) const {
+    glm::ivec3 c;
+    for (int i = 0; i < 3; ++i) {
+      const float f = p[i] * inverse_;
+      // Written so that NaN clamps too: converting it to an integer is undefined. Within the
+      // limits, rounding toward zero and stepping down below it is the floor (no library call).
+      if (!(f >= -kCellLimit)) {
+        c[i] = -kCellLimit;
+      } else if (!(f < kCellLimit)) {
+        c[i] = kCellLimit;
+      } else {
+        const int t = int(f);
+        c[i] = t - (f < float(t) ? 1 : 0);
+      }
+    }
+    return c;
+  }
   /// Lists the item by its box: on the large list, among the new ones or in loose cells.
   void Enlist(int id, bool fresh);
   /// Takes the item off whatever lists it; its box must not have changed since it was listed.

@@ -70,87 +70,51 @@ Shape CharacterController::ComputeShape() const {
   return Shape::Capsule(c - up, c + up, r);
 }
 
-CollisionFlags CharacterController::Move(const glm::vec3& motion) {
-  const float dt = runtime().time().deltaTime;
-  if (!registered() || !(dt > 0.0f) || !Finite(motion)) {
-    velocity_ = glm::vec3(0.0f);
-    return CollisionFlags::None;
-  }
-  auto keep = shared_from_this();  // a contact handler may unload the scene
-  if (ApplyShape()) MarkChanged();
-  PhysicsWorld& physics = *world();
-  physics.Flush();
-
-  float halfSegment = 0.0f;
-  float r = 0.0f;
-  Dimensions(halfSegment, r);
-  const glm::vec3 origin = WorldCenter();
-
+void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::vec3& motion,
+                                          float halfSegment, float r, Scratch& scratch) {
   // Everything the move could reach, a step up included.
   const glm::vec3 extent(r, halfSegment + r, r);
   const glm::vec3 margin(std::max(stepOffset, 0.0f) + 0.01f);
-  Bounds reach{glm::min(origin, origin + motion) - extent - margin,
-               glm::max(origin, origin + motion) + extent + margin};
-  Scratch scratch = std::move(scratch_);
-  struct GiveBack {
-    Scratch& from;
-    Scratch& to;
-    ~GiveBack() { to = std::move(from); }
-  } giveBack{scratch, scratch_};
-  std::vector<Collider*>& near = scratch.near;
-  std::vector<CharacterMotion::Obstacle>& obstacles = scratch.obstacles;
-  std::vector<CharacterMotion::Contact>& contacts = scratch.contacts;
-  near.clear();
-  obstacles.clear();
-  contacts.clear();
-  physics.Overlapping(reach, near);
-  for (Collider* c : near) {
+  const Bounds reach{glm::min(origin, origin + motion) - extent - margin,
+                     glm::max(origin, origin + motion) + extent + margin};
+  scratch.near.clear();
+  scratch.obstacles.clear();
+  scratch.contacts.clear();
+  world()->Overlapping(reach, scratch.near);
+  for (Collider* c : scratch.near) {
     if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
-    if (!mine) obstacles.push_back({c, shapeOf(*c).Translated(-origin)});
+    if (!mine) scratch.obstacles.push_back({c, shapeOf(*c).Translated(-origin), {}});
   }
+}
 
-  const CharacterMotion solver(obstacles, halfSegment, r, slopeLimit);
-  glm::vec3 p(0.0f);
-  solver.Depenetrate(p);
-  const bool startGrounded = solver.Grounded(p);
-  const glm::vec3 start = p;
-  CollisionFlags flags = solver.Slide(p, motion, contacts);
-
-  // Blocked while standing: try going up by the step offset, across, and down again.
-  if (stepOffset > 0.0f && startGrounded && motion.y <= 0.0f &&
-      Horizontal(motion) - Horizontal(p - start) > 1e-4f) {
-    glm::vec3 q = start;
-    std::vector<CharacterMotion::Contact> stepContacts;
-    solver.Slide(q, glm::vec3(0.0f, stepOffset, 0.0f), stepContacts);
-    const float climbed = q.y - start.y;
-    CollisionFlags stepFlags = solver.Slide(q, glm::vec3(motion.x, 0.0f, motion.z), stepContacts);
-    stepFlags |= solver.Slide(q, glm::vec3(0.0f, std::min(motion.y, 0.0f) - climbed, 0.0f),
-                              stepContacts, 1);  // straight down: land on the ledge's edge
-    glm::vec3 ground(0.0f);
-    if (Horizontal(q - start) > Horizontal(p - start) + 1e-4f && solver.Grounded(q, &ground) &&
-        solver.Walkable(ground)) {
-      p = q;
-      flags |= stepFlags;
-      for (const auto& c : stepContacts) {
-        const bool seen = std::any_of(contacts.begin(), contacts.end(),
-                                      [&](const auto& k) { return k.collider == c.collider; });
-        if (!seen) contacts.push_back(c);
-      }
-    }
+void CharacterController::TryStepUp(const CharacterMotion& solver, const glm::vec3& start,
+                                    const glm::vec3& motion, glm::vec3& p, CollisionFlags& flags,
+                                    std::vector<CharacterMotion::Contact>& contacts) const {
+  // Up by the step offset, across, and down again; kept only if it got farther and landed.
+  glm::vec3 q = start;
+  std::vector<CharacterMotion::Contact> stepContacts;
+  solver.Slide(q, glm::vec3(0.0f, stepOffset, 0.0f), stepContacts);
+  const float climbed = q.y - start.y;
+  CollisionFlags stepFlags = solver.Slide(q, glm::vec3(motion.x, 0.0f, motion.z), stepContacts);
+  stepFlags |= solver.Slide(q, glm::vec3(0.0f, std::min(motion.y, 0.0f) - climbed, 0.0f),
+                            stepContacts, 1);  // straight down: land on the ledge's edge
+  glm::vec3 ground(0.0f);
+  if (!(Horizontal(q - start) > Horizontal(p - start) + 1e-4f && solver.Grounded(q, &ground) &&
+        solver.Walkable(ground)))
+    return;
+  p = q;
+  flags |= stepFlags;
+  for (const auto& c : stepContacts) {
+    const bool seen = std::any_of(contacts.begin(), contacts.end(),
+                                  [&](const auto& k) { return k.collider == c.collider; });
+    if (!seen) contacts.push_back(c);
   }
+}
 
-  grounded_ = solver.Grounded(p);
-  flags_ = flags;
-  velocity_ = p / dt;
-  if (p != glm::vec3(0.0f)) {
-    moving_ = true;
-    transform().SetPosition(transform().position() + p);
-    moving_ = false;
-  }
-  if (contacts.empty() || !HasContactListener()) return flags;
-
+void CharacterController::ReportContacts(const std::vector<CharacterMotion::Contact>& contacts,
+                                         const glm::vec3& origin, const glm::vec3& motion) {
   // Gather first: handlers may hide or remove the colliders touched.
   const float length = glm::length(motion);
   const glm::vec3 direction = length > 0.0f ? motion / length : glm::vec3(0.0f);
@@ -174,6 +138,56 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
       if (component->isActiveAndEnabled())
         SafeCall(*component, "controller hit", [&] { component->OnControllerHit(hit); });
   }
+}
+
+CollisionFlags CharacterController::Move(const glm::vec3& motion) {
+  const float dt = runtime().time().deltaTime;
+  if (!registered() || !(dt > 0.0f) || !Finite(motion)) {
+    velocity_ = glm::vec3(0.0f);
+    return CollisionFlags::None;
+  }
+  auto keep = shared_from_this();  // a contact handler may unload the scene
+  if (ApplyShape()) MarkChanged();
+  world()->Flush();
+
+  float halfSegment = 0.0f;
+  float r = 0.0f;
+  Dimensions(halfSegment, r);
+  const glm::vec3 origin = WorldCenter();
+  Scratch scratch = std::move(scratch_);
+  struct GiveBack {
+    Scratch& from;
+    Scratch& to;
+    ~GiveBack() { to = std::move(from); }
+  } giveBack{scratch, scratch_};
+  GatherObstacles(origin, motion, halfSegment, r, scratch);
+  std::vector<CharacterMotion::Contact>& contacts = scratch.contacts;
+
+  // The cosine is a library call: made again only when the limit changes.
+  if (!(cosSlopeFor_ == slopeLimit)) {
+    cosSlope_ = CharacterMotion::CosSlopeLimit(slopeLimit);
+    cosSlopeFor_ = slopeLimit;
+  }
+  const CharacterMotion solver(scratch.obstacles, halfSegment, r, cosSlope_);
+  glm::vec3 p(0.0f);
+  solver.Depenetrate(p);
+  const bool startGrounded = solver.Grounded(p);
+  const glm::vec3 start = p;
+  CollisionFlags flags = solver.Slide(p, motion, contacts);
+  // Blocked while standing: a ledge up to the step offset is climbed.
+  if (stepOffset > 0.0f && startGrounded && motion.y <= 0.0f &&
+      Horizontal(motion) - Horizontal(p - start) > 1e-4f)
+    TryStepUp(solver, start, motion, p, flags, contacts);
+
+  grounded_ = solver.Grounded(p);
+  flags_ = flags;
+  velocity_ = p / dt;
+  if (p != glm::vec3(0.0f)) {
+    moving_ = true;
+    transform().SetPosition(transform().position() + p);
+    moving_ = false;
+  }
+  if (!contacts.empty() && HasContactListener()) ReportContacts(contacts, origin, motion);
   return flags;
 }
 

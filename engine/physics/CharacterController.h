@@ -9,6 +9,7 @@
 // Moves while game time is held (frame time 0) move nothing and report nothing.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/CharacterMotion.h"
@@ -67,6 +68,17 @@ class CharacterController : public Collider {
   bool HasContactListener() const;
   glm::vec3 WorldCenter() const;
   void Dimensions(float& halfSegment, float& r) const;
+  struct Scratch;
+  /// The solid colliders a move from `origin` by `motion` could meet, near the origin.
+  void GatherObstacles(const glm::vec3& origin, const glm::vec3& motion, float halfSegment, float r,
+                       Scratch& scratch);
+  /// A move blocked while standing tries going over the obstacle (up to stepOffset high).
+  void TryStepUp(const CharacterMotion& solver, const glm::vec3& start, const glm::vec3& motion,
+                 glm::vec3& p, CollisionFlags& flags,
+                 std::vector<CharacterMotion::Contact>& contacts) const;
+  /// Tells the object's components of the solid colliders touched.
+  void ReportContacts(const std::vector<CharacterMotion::Contact>& contacts,
+                      const glm::vec3& origin, const glm::vec3& motion);
 
   float appliedHeight_ = 2.0f;
   float appliedRadius_ = 0.5f;
@@ -76,6 +88,8 @@ class CharacterController : public Collider {
   glm::vec3 velocity_{0.0f};
   CollisionFlags flags_ = CollisionFlags::None;
   glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
+  float cosSlopeFor_ = std::numeric_limits<float>::quiet_NaN();  ///< the limit cosSlope_ is for
+  float cosSlope_ = 0.0f;
 
   /// Buffers kept from move to move (a move runs every frame); a move made from a contact
   /// handler, while the outer one holds them, starts with fresh ones.

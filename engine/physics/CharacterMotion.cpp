@@ -17,12 +17,18 @@ constexpr float kMinApproach = 1e-6f;
 
 }  // namespace
 
-CharacterMotion::CharacterMotion(const std::vector<Obstacle>& obstacles, float halfSegment,
-                                 float radius, float slopeLimitDegrees)
+float CharacterMotion::CosSlopeLimit(float degrees) {
+  return std::cos(glm::radians(std::clamp(degrees, 0.0f, 90.0f)));
+}
+
+CharacterMotion::CharacterMotion(std::vector<Obstacle>& obstacles, float halfSegment, float radius,
+                                 float cosSlopeLimit)
     : obstacles_(obstacles),
       halfSegment_(halfSegment),
       radius_(radius),
-      cosSlopeLimit_(std::cos(glm::radians(std::clamp(slopeLimitDegrees, 0.0f, 90.0f)))) {}
+      cosSlopeLimit_(cosSlopeLimit) {
+  for (Obstacle& o : obstacles) o.atStart = To(glm::vec3(0.0f), o.shape);
+}
 
 Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape) const {
   const glm::vec3 up(0.0f, halfSegment_, 0.0f);
@@ -33,7 +39,7 @@ void CharacterMotion::Depenetrate(glm::vec3& p) const {
   for (int pass = 0; pass < 4; ++pass) {
     bool pushed = false;
     for (const Obstacle& o : obstacles_) {
-      const Separation s = To(p, o.shape);
+      const Separation s = At(p, o);
       if (s.distance >= kHit) continue;
       p += s.normal * (kGap - s.distance);
       pushed = true;
@@ -46,7 +52,7 @@ bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hi
   bool found = false;
   for (const Obstacle& o : obstacles_) {
     float t = 0.0f;
-    Separation s = To(p, o.shape);
+    Separation s = At(p, o);
     float approach = -glm::dot(motion, s.normal);
     bool touched = false;
     if (s.distance <= kHit) {
@@ -132,7 +138,7 @@ bool CharacterMotion::Grounded(const glm::vec3& p, glm::vec3* surface) const {
   bool grounded = false;
   float best = -1.0f;
   for (const Obstacle& o : obstacles_) {
-    const Separation s = To(p, o.shape);
+    const Separation s = At(p, o);
     if (s.distance > 2.0f * kGap || s.normal.y <= kSideLimit) continue;
     grounded = true;
     if (s.surface.y > best) {

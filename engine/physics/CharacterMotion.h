@@ -26,6 +26,9 @@ class CharacterMotion {
   struct Obstacle {
     Collider* collider = nullptr;
     Shape shape;  ///< relative to the capsule's starting centre
+    /// The capsule's separation from it at the start (filled in by the constructor): the
+    /// push-out, the ground test and the first sweep all begin there.
+    Separation atStart;
   };
   struct Contact {
     Collider* collider = nullptr;
@@ -33,8 +36,10 @@ class CharacterMotion {
     glm::vec3 normal{0.0f};
   };
 
-  CharacterMotion(const std::vector<Obstacle>& obstacles, float halfSegment, float radius,
-                  float slopeLimitDegrees);
+  /// `cosSlopeLimit`: CosSlopeLimit of the steepest walkable slope.
+  CharacterMotion(std::vector<Obstacle>& obstacles, float halfSegment, float radius,
+                  float cosSlopeLimit);
+  static float CosSlopeLimit(float degrees);
 
   /// Pushes the capsule at `p` out of anything it overlaps or touches.
   void Depenetrate(glm::vec3& p) const;
@@ -55,6 +60,10 @@ class CharacterMotion {
     Separation separation;
   };
   Separation To(const glm::vec3& p, const Shape& shape) const;
+  /// To(p, o.shape), from what is known at the start when p is there.
+  Separation At(const glm::vec3& p, const Obstacle& o) const {
+    return p == glm::vec3(0.0f) ? o.atStart : To(p, o.shape);
+  }
   bool Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const;
 
   const std::vector<Obstacle>& obstacles_;

@@ -1,5 +1,7 @@
 #include "game/runner/PlayerController.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -47,8 +49,12 @@ void PlayerController::OnUpdate() {
   const float dt = runtime().time().deltaTime;
   if (controller) {
     const glm::vec3 at = transform().position();
-    const glm::vec3 move{(TargetX() - at.x) * speed * 3.0f, verticalVelocity, speed};
-    controller->Move(move * dt);
+    const float gap = TargetX() - at.x;
+    const glm::vec3 move{gap * speed * 3.0f, verticalVelocity, speed};
+    glm::vec3 step = move * dt;
+    // At long frames the steering would pass the lane and swing wider every frame.
+    if (std::abs(step.x) > std::abs(gap)) step.x = gap;
+    controller->Move(step);
 
     // Facing eases toward the ground-plane motion by TURN_SPEED, always upright.
     glm::vec3 flat = controller->velocity();

@@ -1,6 +1,8 @@
 #include "game/runner/PlayerController.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterController.h"
@@ -107,6 +109,26 @@ TEST_F(RunnerTest, SteersTowardTheLaneByTheGap) {
   runner().MoveLane(true);  // clamped: still lane 2, now farther out
   Step(60);
   EXPECT_NEAR(at().x, 1.5f, 0.01f);
+}
+
+TEST_F(RunnerTest, LongFramesReachTheLaneWithoutSwingingPastIt) {
+  // A third of a second (the frame time cap) would close five times the gap.
+  constexpr float kLongFrame = 1.0f / 3.0f;
+  Track();
+  Run();
+  const float lane = runner().LANE_DISTANCE;
+  const std::pair<bool, float> moves[] = {{true, lane}, {false, 0.0f}, {false, -lane}};
+  for (const auto& [right, x] : moves) {
+    runner().MoveLane(right);
+    for (int i = 0; i < 3; ++i) {
+      Step(1, kLongFrame);
+      const glm::vec3 p = at();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      EXPECT_LE(std::abs(p.x), lane + 1e-4f);
+    }
+    EXPECT_NEAR(at().x, x, 1e-4f) << right;
+  }
+  EXPECT_TRUE(cc().registered());
 }
 
 TEST_F(RunnerTest, JumpsOnlyFromTheGround) {
