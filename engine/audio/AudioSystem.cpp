@@ -91,6 +91,9 @@ void AudioSystem::OnAudio(float unscaledDt) {
     Mix(static_cast<int>(frames), buffer_.data());
     device_.Queue(buffer_.data(), static_cast<int>(frames));
     capture_.Write(buffer_.data(), static_cast<int>(frames));
+  } else if (sources_.empty()) {
+    buffer_.clear();
+    framesMixed_ += std::max<int64_t>(frames, 0);  // a silent mix of nothing only keeps count
   } else {
     buffer_.clear();
     Mix(static_cast<int>(frames), nullptr);

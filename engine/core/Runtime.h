@@ -26,6 +26,7 @@
 #include "engine/core/SceneLoads.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
+#include "engine/core/SystemPhases.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -161,7 +162,7 @@ class Runtime {
   friend class Component;
 
   void CreateSystems();
-  void AddSystem(std::type_index type, std::unique_ptr<System> system);
+  void AddSystem(std::type_index type, std::unique_ptr<System> system, uint8_t steps);
   // Frame phases
   void TakeInput(float dtReal);
   void RunStarts();
@@ -216,6 +217,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<System>> systems_;  // in SystemOrder, then any made later
   std::unordered_map<std::type_index, System*> systemsByType_;
+  SystemPhases phases_;  // the systems each phase visits
   bool inFrame_ = false;
 };
 
@@ -258,7 +260,7 @@ T& Runtime::GetSystem() {
   // A system of no SystemOrder slot (a test's own) joins the end of the order.
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
-  AddSystem(std::type_index(typeid(T)), std::move(system));
+  AddSystem(std::type_index(typeid(T)), std::move(system), System::StepsOf<T>());
   return ref;
 }
 

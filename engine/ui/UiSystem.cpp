@@ -57,6 +57,7 @@ void UiSystem::StartDrawing() {
   if (drawing_) return;
   drawing_ = true;
   OverlayList::Of(runtime_).Add(this);
+  TakePart(SystemPhase::Render, false);  // its drawing step only looked for a context
 }
 
 // Canvases ----------------------------------------------------------------------------------
@@ -121,7 +122,19 @@ float UiSystem::dragThreshold() const {
 
 // The frame ---------------------------------------------------------------------------------
 
+bool UiSystem::Idle() const {
+  // Nothing laid out, held, moving or fading, and no pointer to route: the step would
+  // change nothing. The keyboard needs a focus group, so it has nothing either.
+  if (!registered_.empty() || !layout_.nodes().empty() || router_.pressing() ||
+      !growths_.empty() || fade_.phase != FadePhase::None)
+    return false;
+  const InputState& input = runtime_.input();
+  return input.touchCount() == 0 && !input.GetMouseButtonDown(0) && !input.GetMouseButton(0) &&
+         !input.GetMouseButtonUp(0);
+}
+
 void UiSystem::OnInput() {
+  if (Idle()) return;
   const float dt = runtime_.time().unscaledDeltaTime;
   Animate(dt);
   Layout();

@@ -94,6 +94,8 @@ class UiSystem : public System, public OverlayPass {
     float elapsed = 0.0f;
   };
 
+  /// The input step has nothing to do this frame.
+  bool Idle() const;
   void Animate(float unscaledDt);
   void AdvanceLooks(float unscaledDt);
   void AdvanceFade(float unscaledDt);
