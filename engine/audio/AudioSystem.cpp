@@ -59,8 +59,9 @@ void AudioSystem::StopCapture() {
 // sources at once); the list drops what left the next time it is needed.
 void AudioSystem::Register(AudioSource& source) {
   if (source.registered_) return;
-  source.registered_ = true;
+  // Before it counts as registered again: one that left in this frame is still listed.
   DropUnregistered();
+  source.registered_ = true;
   sources_.push_back(std::static_pointer_cast<AudioSource>(source.shared_from_this()));
 }
 

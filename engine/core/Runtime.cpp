@@ -157,7 +157,8 @@ void Runtime::Frame(float realDeltaTime) {
   phases.Lap(FramePhase::Update);
 
   // 6. Routines and deferred calls
-  if (loads_.inBackground()) loads_.Poll(time_.frameCount, config_.deterministicLoads, lastLoadError_);
+  if (loads_.inBackground())
+    loads_.Poll(time_.frameCount, config_.deterministicLoads, lastLoadError_);
   scheduler_.RunDue(time_.time, time_.frameCount);
   phases.Lap(FramePhase::Routines);
 

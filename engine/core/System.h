@@ -52,9 +52,9 @@ class System {
 
  private:
   friend class SystemPhases;
-  uint8_t steps_ = 0;      // set when a runtime adds the system
-  uint8_t left_ = 0;       // phases it has left, kept from before it is added too
-  uint32_t slot_ = 0;      // its place in the runtime's order
+  uint8_t steps_ = 0;  // set when a runtime adds the system
+  uint8_t left_ = 0;   // phases it has left, kept from before it is added too
+  uint32_t slot_ = 0;  // its place in the runtime's order
   SystemPhases* phases_ = nullptr;
 };
 
@@ -70,7 +70,8 @@ constexpr uint8_t System::StepsOf() {
     steps |= Bit(SystemPhase::Animate);
   if (!std::is_same_v<decltype(&T::OnAudio), void (System::*)(float)>)
     steps |= Bit(SystemPhase::Audio);
-  if (!std::is_same_v<decltype(&T::OnRender), void (System::*)()>) steps |= Bit(SystemPhase::Render);
+  if (!std::is_same_v<decltype(&T::OnRender), void (System::*)()>)
+    steps |= Bit(SystemPhase::Render);
   return steps;
 }
 

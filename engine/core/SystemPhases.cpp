@@ -32,13 +32,15 @@ void SystemPhases::Place(System& system) {
     const bool in = at != list.end();
     const bool wanted = system.takesPart(static_cast<SystemPhase>(p));
     if (in && !wanted) list.erase(at);
-    if (!in && wanted) list.insert(list.begin() + static_cast<ptrdiff_t>(After(list, system.slot_)), &system);
+    if (!in && wanted)
+      list.insert(list.begin() + static_cast<ptrdiff_t>(After(list, system.slot_)), &system);
   }
 }
 
 size_t SystemPhases::After(const std::vector<System*>& list, uint32_t slot) {
-  const auto at = std::upper_bound(list.begin(), list.end(), slot,
-                                   [](uint32_t s, const System* system) { return s < system->slot_; });
+  const auto at =
+      std::upper_bound(list.begin(), list.end(), slot,
+                       [](uint32_t s, const System* system) { return s < system->slot_; });
   return static_cast<size_t>(at - list.begin());
 }
 

@@ -130,8 +130,8 @@ float UiSystem::dragThreshold() const {
 bool UiSystem::Idle() {
   // Nothing laid out, held, moving or fading, and no pointer to route: the step would
   // change nothing. The keyboard needs a focus group, so it has nothing either.
-  if (!registered_.empty() || !layout_.nodes().empty() || router_.pressing() ||
-      !growths_.empty() || fade_.phase != FadePhase::None)
+  if (!registered_.empty() || !layout_.nodes().empty() || router_.pressing() || !growths_.empty() ||
+      fade_.phase != FadePhase::None)
     return false;
   if (!input_) input_ = &runtime_.input();  // the runtime finds its input after making systems
   const InputState& input = *input_;

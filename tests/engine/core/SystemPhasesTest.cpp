@@ -121,12 +121,48 @@ TEST(SystemPhasesTest, AWalkGoesOnAfterTheSystemItVisitedWhateverJoinsOrLeaves) 
     Visits nextFrame;
   };
   const Case cases[] = {
-      {"a later one leaves", {true, true, true, true}, 1, 2, false, {"a", "b", "d"}, {"a", "b", "d"}},
-      {"a later one joins", {true, true, false, true}, 0, 2, true, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
-      {"an earlier one joins", {false, true, true, true}, 2, 0, true, {"b", "c", "d"}, {"a", "b", "c", "d"}},
-      {"an earlier one leaves", {true, true, true, true}, 2, 0, false, {"a", "b", "c", "d"}, {"b", "c", "d"}},
-      {"the stepping one leaves", {true, true, true, true}, 1, 1, false, {"a", "b", "c", "d"}, {"a", "c", "d"}},
-      {"the last one leaves itself", {true, true, true, true}, 3, 3, false, {"a", "b", "c", "d"}, {"a", "b", "c"}},
+      {"a later one leaves",
+       {true, true, true, true},
+       1,
+       2,
+       false,
+       {"a", "b", "d"},
+       {"a", "b", "d"}},
+      {"a later one joins",
+       {true, true, false, true},
+       0,
+       2,
+       true,
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
+      {"an earlier one joins",
+       {false, true, true, true},
+       2,
+       0,
+       true,
+       {"b", "c", "d"},
+       {"a", "b", "c", "d"}},
+      {"an earlier one leaves",
+       {true, true, true, true},
+       2,
+       0,
+       false,
+       {"a", "b", "c", "d"},
+       {"b", "c", "d"}},
+      {"the stepping one leaves",
+       {true, true, true, true},
+       1,
+       1,
+       false,
+       {"a", "b", "c", "d"},
+       {"a", "c", "d"}},
+      {"the last one leaves itself",
+       {true, true, true, true},
+       3,
+       3,
+       false,
+       {"a", "b", "c", "d"},
+       {"a", "b", "c"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -187,9 +223,11 @@ TEST(SystemPhasesTest, TheEngineSystemsLeaveWhatTheyHaveNothingToDoInAndComeBack
   EXPECT_FALSE(runtime.GetSystem<HttpService>().takesPart(SystemPhase::Input));
   EXPECT_FALSE(runtime.GetSystem<RemoteServices>().takesPart(SystemPhase::Input));
   EXPECT_FALSE(runtime.GetSystem<Advertising>().takesPart(SystemPhase::Input));
-  // The mixer keeps its count of frames and the interface looks for a drawing context.
+  // The mixer keeps its count of frames and the interface follows the pointer; with nothing
+  // to draw it does not look for a drawing context.
   EXPECT_TRUE(runtime.GetSystem<AudioSystem>().takesPart(SystemPhase::Audio));
-  EXPECT_TRUE(runtime.GetSystem<UiSystem>().takesPart(SystemPhase::Render));
+  EXPECT_TRUE(runtime.GetSystem<UiSystem>().takesPart(SystemPhase::Input));
+  EXPECT_FALSE(runtime.GetSystem<UiSystem>().takesPart(SystemPhase::Render));
 
   Advertising::Of(runtime).Initialize();
   EXPECT_TRUE(runtime.GetSystem<Advertising>().takesPart(SystemPhase::Input));
