@@ -153,7 +153,7 @@ void Runtime::Frame(float realDeltaTime) {
   phases.Lap(FramePhase::Physics);
 
   // 5. Per-frame steps
-  RunUpdates(/*late=*/false);
+  RunUpdates<false>();
   phases.Lap(FramePhase::Update);
 
   // 6. Routines and deferred calls
@@ -163,7 +163,7 @@ void Runtime::Frame(float realDeltaTime) {
   phases.Lap(FramePhase::Routines);
 
   // 7. Late steps
-  RunUpdates(/*late=*/true);
+  RunUpdates<true>();
   phases.Lap(FramePhase::LateUpdate);
 
   // 8. Animation, audio, drawing
@@ -183,9 +183,9 @@ void Runtime::Frame(float realDeltaTime) {
 }
 
 void Runtime::TakeInput(float dtReal) {
-  std::vector<bool> focusChanges;
-  if (frameInput_) frameInput_->TakeFrameInput(dtReal, focusChanges);
-  for (bool lost : focusChanges) {
+  focusChanges_.clear();
+  if (frameInput_) frameInput_->TakeFrameInput(dtReal, focusChanges_);
+  for (bool lost : focusChanges_) {
     if (hasFocus_ == !lost) continue;
     hasFocus_ = !lost;
     DeliverFocus(lost);
@@ -225,15 +225,17 @@ void Runtime::RunStarts() {
   }
 }
 
-void Runtime::RunUpdates(bool late) {
+// Made once for each kind of step, so that walking the list does not ask which one it walks.
+template <bool kLate>
+void Runtime::RunUpdates() {
   if (tree_.orderStale()) RebuildLists();
-  const std::vector<Component*>& list = late ? lateUpdateList_ : updateList_;
+  const std::vector<Component*>& list = kLate ? lateUpdateList_ : updateList_;
   const uint64_t frame = time_.frameCount;
   // Indexed, not ranged: the list is not rebuilt while it is walked, only grown never.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (!(c->enableDelivered_ && c->started_ && c->enabledFrame_ < frame)) continue;
-    if (late)
+    if constexpr (kLate)
       SafeCall(*c, "late update", [c] { c->OnLateUpdate(); });
     else
       SafeCall(*c, "update", [c] { c->OnUpdate(); });

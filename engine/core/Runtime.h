@@ -166,7 +166,9 @@ class Runtime {
   // Frame phases
   void TakeInput(float dtReal);
   void RunStarts();
-  void RunUpdates(bool late);
+  /// Per-frame steps, or late ones.
+  template <bool kLate>
+  void RunUpdates();
   void DeliverFocus(bool lost);
   void EndOfFrame();
   template <typename Phase>
@@ -209,6 +211,7 @@ class Runtime {
   std::vector<Component*> updateList_;
   std::vector<Component*> lateUpdateList_;
   std::vector<Component*> appPauseList_;
+  std::vector<bool> focusChanges_;  // this frame's, kept to reuse its memory
   std::vector<std::weak_ptr<Component>> pendingStarts_;
 
   std::vector<std::weak_ptr<Object>> pendingDestroy_;
