@@ -3,6 +3,7 @@
 // jump and when to slide. It plans over the next few seconds in short steps and keeps the
 // plan that survives, takes the most coins and keeps the widest berth, then acts on its
 // first step; called every frame, it keeps re-planning as the track comes into view.
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -95,11 +96,45 @@ class AutopilotPlanner {
     int left = 0;  // steps of the lane change still to run; 0 settled in `to`
   };
 
+  struct Span;
+  struct Body;
+  // A state's move under one action: the cell the step is spent in (span * verticalCount_
+  // + vertical, within a step), the state after it and the cost of the presses; -1 where
+  // the move is not open.
+  struct Move {
+    int cell = -1;
+    int next = -1;
+    float cost = 0.0f;
+  };
+
   int VerticalIndex(const Vertical& v) const;
   int LateralIndex(const Lateral& l) const;
   /// Index of the x-span a lateral state covers: 0..2 a lane, 3.. a pair of lanes.
   int SpanIndex(const Lateral& l) const;
+  int StateIndex(const Lateral& l, const Vertical& v) const;
+  size_t CellOf(int step, const Lateral& l, const Vertical& v) const;
+
+  // Marking what each step, span and body meets.
   void Prepare(const RunnerReach& reach, const RunnerState& runner, const TrackView& view);
+  static std::vector<Span> JumpSpans(const RunnerReach& reach, float frame);
+  std::vector<Body> Bodies(const RunnerReach& reach, const std::vector<Span>& air) const;
+  /// `coins` only for a span of one lane.
+  void MarkCell(size_t cell, const glm::vec3& lo, const glm::vec3& hi,
+                const std::vector<const TrackBox*>& near,
+                const std::vector<const TrackBox*>* coins);
+
+  // Planning from the runner's state now.
+  Vertical StartVertical(const RunnerReach& reach, const RunnerState& runner) const;
+  Lateral StartLateral(const RunnerReach& reach, const RunnerState& runner) const;
+  /// The state an action (lane -1..1, vertical 0 none, 1 jump, 2 slide) taken at the start
+  /// of a step spends the step in; false when the action is not open from this state.
+  bool Apply(const Lateral& l, const Vertical& v, int lane, int vertical, Lateral& lOut,
+             Vertical& vOut) const;
+  /// The state after a step.
+  void Advance(Lateral& l, Vertical& v) const;
+  std::vector<Move> Moves() const;
+  /// The best action of every step and state, latest first, with its value in value_.
+  std::vector<unsigned char> Plan(const std::vector<Move>& moves, float frame);
 
   // Sizes of this plan.
   int steps_ = 0;

@@ -25,24 +25,19 @@ ReplayRecorder::~ReplayRecorder() {
   for (const auto& s : subscriptions_) s.event->Unsubscribe(s.id);
 }
 
-void ReplayRecorder::Add(ReplayFile::Entry entry) {
-  file_.entries.push_back(std::move(entry));
+ReplayFile::Entry& ReplayRecorder::Add(uint64_t frame, ReplayFile::Entry::Kind kind) {
+  ReplayFile::Entry& e = file_.entries.emplace_back();
+  e.frame = frame;
+  e.kind = kind;
+  return e;
 }
 
 void ReplayRecorder::RecordAd(bool completed) {
-  ReplayFile::Entry e;
-  e.frame = runtime_.time().frameCount;
-  e.kind = ReplayFile::Entry::Kind::Ad;
-  e.flag = completed;
-  Add(std::move(e));
+  Add(runtime_.time().frameCount, ReplayFile::Entry::Kind::Ad).flag = completed;
 }
 
 void ReplayRecorder::RecordCommand(const std::string& line) {
-  ReplayFile::Entry e;
-  e.frame = runtime_.time().frameCount + 1;
-  e.kind = ReplayFile::Entry::Kind::Command;
-  e.command = line;
-  Add(std::move(e));
+  Add(runtime_.time().frameCount + 1, ReplayFile::Entry::Kind::Command).command = line;
 }
 
 void ReplayRecorder::Poll(engine::InputState& state, std::vector<bool>& focusChanges) {
@@ -50,11 +45,7 @@ void ReplayRecorder::Poll(engine::InputState& state, std::vector<bool>& focusCha
   using Kind = ReplayFile::Entry::Kind;
   if (clock_.lastStep() != lastSeconds_) {
     lastSeconds_ = clock_.lastStep();
-    ReplayFile::Entry e;
-    e.frame = frame;
-    e.kind = Kind::FrameTime;
-    e.seconds = lastSeconds_;
-    Add(std::move(e));
+    Add(frame, Kind::FrameTime).seconds = lastSeconds_;
   }
   const size_t focusBefore = focusChanges.size();
   journal_.clear();
@@ -63,26 +54,11 @@ void ReplayRecorder::Poll(engine::InputState& state, std::vector<bool>& focusCha
   state.SetJournal(nullptr);
   if (runtime_.screenSize() != screen_) {
     screen_ = runtime_.screenSize();
-    ReplayFile::Entry e;
-    e.frame = frame;
-    e.kind = Kind::Screen;
-    e.size = screen_;
-    Add(std::move(e));
+    Add(frame, Kind::Screen).size = screen_;
   }
-  for (const auto& event : journal_) {
-    ReplayFile::Entry e;
-    e.frame = frame;
-    e.kind = Kind::Input;
-    e.input = event;
-    Add(std::move(e));
-  }
-  for (size_t i = focusBefore; i < focusChanges.size(); ++i) {
-    ReplayFile::Entry e;
-    e.frame = frame;
-    e.kind = Kind::Focus;
-    e.flag = focusChanges[i];
-    Add(std::move(e));
-  }
+  for (const auto& event : journal_) Add(frame, Kind::Input).input = event;
+  for (size_t i = focusBefore; i < focusChanges.size(); ++i)
+    Add(frame, Kind::Focus).flag = focusChanges[i];
 }
 
 bool ReplayRecorder::Write(const std::filesystem::path& file, const std::vector<std::string>& dumps,

@@ -37,7 +37,8 @@ class ReplayRecorder : public engine::InputSource {
   void Poll(engine::InputState& state, std::vector<bool>& focusChanges) override;
 
  private:
-  void Add(ReplayFile::Entry entry);
+  /// A new entry of `kind` at `frame`, for the caller to fill in.
+  ReplayFile::Entry& Add(uint64_t frame, ReplayFile::Entry::Kind kind);
   void RecordAd(bool completed);
 
   engine::Runtime& runtime_;

@@ -1,7 +1,6 @@
 #include "engine/anim/AnimationLibrary.h"
 
-#include <fstream>
-
+#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,19 +14,8 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": not found";
-    return false;
-  }
-  out = nlohmann::json::parse(in, nullptr, false);
-  if (out.is_discarded()) {
-    error = file.string() + ": not valid JSON";
-    return false;
-  }
-  return true;
-}
+// As deep as a scene may go; clips and state machines need a few levels.
+constexpr int kMaxNesting = 256;
 
 }  // namespace
 
@@ -55,7 +43,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::LoadClip(const std::strin
   } else {
     const auto file = dir_ / "clips" / (name + ".json");
     nlohmann::json json;
-    if (ReadJson(file, json, error)) {
+    if (ContentReader::ReadFile(file, json, error, kMaxNesting)) {
       clip = AnimationClip::Parse(json, name, error);
       if (!clip) error = file.string() + error;
     }
@@ -86,7 +74,7 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::stri
   } else {
     const auto file = dir_ / (key + ".json");
     nlohmann::json json;
-    if (ReadJson(file, json, error)) {
+    if (ContentReader::ReadFile(file, json, error, kMaxNesting)) {
       controller = AnimatorController::Parse(
           json, key, [this](const std::string& clip, std::string& e) { return LoadClip(clip, e); },
           error);

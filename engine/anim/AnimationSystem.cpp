@@ -17,6 +17,7 @@ void AnimationSystem::Register(Animator& animator) {
   for (const auto& weak : animators_)
     if (weak.lock().get() == &animator) return;
   animators_.push_back(std::static_pointer_cast<Animator>(animator.shared_from_this()));
+  TakePart(SystemPhase::Animate, true);
 }
 
 void AnimationSystem::Unregister(Animator& animator) {
@@ -27,8 +28,12 @@ void AnimationSystem::Unregister(Animator& animator) {
 }
 
 void AnimationSystem::OnAnimate(float dt) {
-  if (!(dt > 0.0f)) return;
   std::erase_if(animators_, [](const std::weak_ptr<Animator>& weak) { return weak.expired(); });
+  if (animators_.empty()) {
+    TakePart(SystemPhase::Animate, false);  // idle until an animator registers
+    return;
+  }
+  if (!(dt > 0.0f)) return;
   // A clip may hide an object (and so unregister its animator) while the list is walked.
   const auto animators = animators_;
   for (const auto& weak : animators)

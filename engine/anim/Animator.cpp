@@ -33,6 +33,34 @@ struct Pose {
   bool eulerRead = false;
 };
 
+// The pose of `target`, begun from where it stands.
+Pose& PoseFor(std::vector<Pose>& poses, Object* target) {
+  for (auto& p : poses)
+    if (p.target == target) return p;
+  Pose p;
+  p.target = target;
+  const glm::vec3 position = target->transform().localPosition();
+  const glm::vec3 scale = target->transform().localScale();
+  for (int i = 0; i < 3; ++i) {
+    p.values[static_cast<size_t>(i)] = position[i];
+    p.values[static_cast<size_t>(6 + i)] = scale[i];
+  }
+  p.values[9] = target->activeSelf() ? 1.0f : 0.0f;
+  poses.push_back(p);
+  return poses.back();
+}
+
+// The pose's value of one property; Euler angles are read only when a clip turns the object.
+float& Slot(Pose& p, AnimatedProperty property) {
+  if (!p.eulerRead && property >= AnimatedProperty::EulerX &&
+      property <= AnimatedProperty::EulerZ) {
+    const glm::vec3 euler = p.target->transform().localEulerAngles();
+    for (int i = 0; i < 3; ++i) p.values[static_cast<size_t>(3 + i)] = euler[i];
+    p.eulerRead = true;
+  }
+  return p.values[static_cast<size_t>(property)];
+}
+
 // Unchanged values are not written: a still pose does not count as a move.
 void WritePoses(const std::vector<Pose>& poses) {
   constexpr uint32_t kMoves = 0x7, kTurns = 0x38, kScales = 0x1C0, kShows = 0x200;
@@ -324,30 +352,6 @@ void Animator::Apply() {
   const AnimatorController* machine = Loaded();
   if (!machine) return;
   std::vector<Pose> poses;
-  auto poseFor = [&](Object* target) -> Pose& {
-    for (auto& p : poses)
-      if (p.target == target) return p;
-    Pose p;
-    p.target = target;
-    const glm::vec3 position = target->transform().localPosition();
-    const glm::vec3 scale = target->transform().localScale();
-    for (int i = 0; i < 3; ++i) {
-      p.values[static_cast<size_t>(i)] = position[i];
-      p.values[static_cast<size_t>(6 + i)] = scale[i];
-    }
-    p.values[9] = target->activeSelf() ? 1.0f : 0.0f;
-    poses.push_back(p);
-    return poses.back();
-  };
-  auto slot = [](Pose& p, AnimatedProperty property) -> float& {
-    if (!p.eulerRead && property >= AnimatedProperty::EulerX &&
-        property <= AnimatedProperty::EulerZ) {
-      const glm::vec3 euler = p.target->transform().localEulerAngles();
-      for (int i = 0; i < 3; ++i) p.values[static_cast<size_t>(3 + i)] = euler[i];
-      p.eulerRead = true;
-    }
-    return p.values[static_cast<size_t>(property)];
-  };
 
   struct Sample {
     Object* target;
@@ -386,8 +390,8 @@ void Animator::Apply() {
     sampleState(layer.states[static_cast<size_t>(ls.state)], ls.time, true);
     const float blend = fading ? std::clamp(ls.fade / ls.fadeDuration, 0.0f, 1.0f) : 1.0f;
     for (const auto& s : samples) {
-      Pose& p = poseFor(s.target);
-      float& value = slot(p, s.property);
+      Pose& p = PoseFor(poses, s.target);
+      float& value = Slot(p, s.property);
       const uint32_t bit = 1u << static_cast<int>(s.property);
       // What lies under this layer: the layers below it, or the unanimated value.
       const float base = (p.written & bit) ? value : s.rest;
@@ -404,10 +408,10 @@ void Animator::Apply() {
   std::erase_if(rest_, [](const Rest& r) { return r.target.expired(); });
   for (const auto& r : rest_) {
     auto target = r.target.lock();
-    Pose& p = poseFor(target.get());
+    Pose& p = PoseFor(poses, target.get());
     const uint32_t bit = 1u << static_cast<int>(r.property);
     if (p.written & bit) continue;
-    slot(p, r.property) = r.value;
+    Slot(p, r.property) = r.value;
     p.written |= bit;
   }
   WritePoses(poses);

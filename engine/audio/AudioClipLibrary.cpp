@@ -1,12 +1,17 @@
 #include "engine/audio/AudioClipLibrary.h"
 
-#include <fstream>
-
 #include "engine/audio/Synthesizer.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// As deep as a scene may go; a sound needs a few levels.
+constexpr int kMaxNesting = 256;
+
+}  // namespace
 
 AudioClipLibrary::AudioClipLibrary(std::filesystem::path audioDir)
     : audioDir_(std::move(audioDir)) {}
@@ -53,12 +58,8 @@ std::shared_ptr<AudioClip> AudioClipLibrary::LoadFromContent(const std::string& 
     error = "\"" + name + "\" not found (no " + wav.string() + " or " + description.string() + ")";
     return nullptr;
   }
-  std::ifstream in(description, std::ios::binary);
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded()) {
-    error = description.string() + ": not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json json;
+  if (!ContentReader::ReadFile(description, json, error, kMaxNesting)) return nullptr;
   auto clip = Synthesizer::RenderLater(json, name, error);
   if (!clip) error = description.string() + error;
   return clip;

@@ -59,8 +59,9 @@ void AudioSystem::StopCapture() {
 // sources at once); the list drops what left the next time it is needed.
 void AudioSystem::Register(AudioSource& source) {
   if (source.registered_) return;
-  source.registered_ = true;
+  // Before it counts as registered again: one that left in this frame is still listed.
   DropUnregistered();
+  source.registered_ = true;
   sources_.push_back(std::static_pointer_cast<AudioSource>(source.shared_from_this()));
 }
 
@@ -81,9 +82,21 @@ void AudioSystem::DropUnregistered() {
 
 void AudioSystem::OnAudio(float unscaledDt) {
   if (!(unscaledDt > 0.0f)) return;
+  if (sources_.empty() && !heard()) {
+    // A silent mix of nothing only keeps count: the frames are counted when next needed.
+    pacedSeconds_ += unscaledDt;
+    unsettled_ = true;
+    buffer_.clear();
+    return;
+  }
+  MixFrame(unscaledDt);
+}
+
+void AudioSystem::MixFrame(float unscaledDt) {
+  Settle();
   // Whole frames covered by the real time so far; the fraction waits for the next frame.
   pacedSeconds_ += unscaledDt;
-  const auto target = static_cast<int64_t>(std::floor(pacedSeconds_ * kSampleRate));
+  const int64_t target = PacedFrames();
   const int64_t frames = target - pacedFrames_;
   pacedFrames_ = target;
   if (heard()) {
@@ -97,7 +110,25 @@ void AudioSystem::OnAudio(float unscaledDt) {
   }
 }
 
+int64_t AudioSystem::framesMixed() const {
+  return unsettled_ ? framesMixed_ + PacedFrames() - pacedFrames_ : framesMixed_;
+}
+
+int64_t AudioSystem::PacedFrames() const {
+  return static_cast<int64_t>(std::floor(pacedSeconds_ * kSampleRate));
+}
+
+void AudioSystem::Settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  // The frames of the silent stretch, as its frames would have counted them one by one.
+  const int64_t target = PacedFrames();
+  framesMixed_ += target - pacedFrames_;
+  pacedFrames_ = target;
+}
+
 void AudioSystem::Mix(int frames, float* out) {
+  Settle();
   if (frames <= 0) return;
   framesMixed_ += frames;
   DropUnregistered();

@@ -62,7 +62,7 @@ class AudioSystem : public System {
   /// them. OnAudio calls this with the frames its dt covers.
   void Mix(int frames, float* out);
   /// Sample frames mixed since the start.
-  int64_t framesMixed() const { return framesMixed_; }
+  int64_t framesMixed() const;
   /// The last frame's mix, when one was made (device or capture).
   const std::vector<float>& lastMix() const { return buffer_; }
 
@@ -84,9 +84,16 @@ class AudioSystem : public System {
   bool sourcesStale_ = false;  ///< sources_ may hold sources that left
   std::vector<float> buffer_;
   std::map<std::string, float> groupVolumes_;
+  /// The mix of one frame of `unscaledDt` seconds, apart from the idle path's quick return.
+  void MixFrame(float unscaledDt);
+  /// Whole frames in pacedSeconds_.
+  int64_t PacedFrames() const;
+  /// Counts the frames of the silent stretch just ended.
+  void Settle();
   double pacedSeconds_ = 0.0;  // real time handed to OnAudio
   int64_t pacedFrames_ = 0;    // frames OnAudio has mixed for it
   int64_t framesMixed_ = 0;
+  bool unsettled_ = false;  // pacedFrames_ lags pacedSeconds_ by a silent stretch
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ WavWriter::~WavWriter() {
 bool WavWriter::Open(const std::filesystem::path& path, int sampleRate, std::string& error) {
   Close();
   out_.open(path, std::ios::binary | std::ios::trunc);
+  open_ = out_.is_open();
   if (!out_) {
     error = "cannot write " + path.string();
     return false;
@@ -71,6 +72,7 @@ void WavWriter::Close() {
   out_.seekp(0);
   WriteHeader();
   out_.close();
+  open_ = false;
 }
 
 }  // namespace engine

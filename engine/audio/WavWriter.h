@@ -21,7 +21,9 @@ class WavWriter {
   /// Interleaved stereo frames, clipped to -1 .. 1.
   void Write(const float* stereo, int frames);
   void Close();
-  bool isOpen() const { return out_.is_open(); }
+  /// Kept apart from the stream's own answer, which costs a library call the mixer asks
+  /// for every frame.
+  bool isOpen() const { return open_; }
   int64_t framesWritten() const { return frames_; }
 
  private:
@@ -30,6 +32,7 @@ class WavWriter {
   std::ofstream out_;
   int sampleRate_ = 44100;
   int64_t frames_ = 0;
+  bool open_ = false;
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // Where a frame's time goes: microseconds spent in each of its phases.
 //
 // The runtime times one frame in kSampleEvery (the first after a Reset among them) and adds
-// its phases to running sums: reading the clock between every phase of every frame would cost
-// a good part of a small frame. Reading the sums costs nothing; the means are per timed frame.
+// its phases to running sums: the eleven clock reads of a timed frame each hold the processor
+// up, so timing every frame (or even one in eight) cost a small frame a tenth of its time.
+// Reading the sums costs nothing; the means are per timed frame.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -28,7 +29,7 @@ enum class FramePhase : uint8_t {
 class FrameProfile {
  public:
   static constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::Count);
-  static constexpr uint32_t kSampleEvery = 8;
+  static constexpr uint32_t kSampleEvery = 64;
 
   /// The phase's name as tables print it ("input", "late update", ...).
   static std::string_view Name(FramePhase phase);

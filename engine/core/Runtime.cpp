@@ -67,6 +67,7 @@ Runtime::~Runtime() {
     std::unique_ptr<System> going = std::move(systems_.back());
     systems_.pop_back();
     std::erase_if(systemsByType_, [&](const auto& entry) { return entry.second == going.get(); });
+    phases_.Remove(*going);
     going.reset();
   }
   systemsByType_.clear();
@@ -74,15 +75,16 @@ Runtime::~Runtime() {
 
 void Runtime::CreateSystems() {
   for (const SystemRegistry::Entry* entry : SystemRegistry::Instance().InOrder())
-    AddSystem(entry->type, entry->make(*this));
+    AddSystem(entry->type, entry->make(*this), entry->steps);
   for (const auto& system : systems_)
     if (auto* input = dynamic_cast<FrameInput*>(system.get())) frameInput_ = input;
   EngineAssert::That(frameInput_ != nullptr,
                      "the runtime was built without an input system: link the whole engine");
 }
 
-void Runtime::AddSystem(std::type_index type, std::unique_ptr<System> system) {
+void Runtime::AddSystem(std::type_index type, std::unique_ptr<System> system, uint8_t steps) {
   systemsByType_[type] = system.get();
+  phases_.Add(*system, steps);
   systems_.push_back(std::move(system));
 }
 
@@ -116,10 +118,15 @@ bool Runtime::RefuseInFrame(std::string_view call) {
 // ---------------------------------------------------------------------------------------
 
 void Runtime::Frame(float realDeltaTime) {
-  if (!EngineAssert::That(!inFrame_, "Runtime::Frame called from inside a frame")) return;
-  if (!EngineAssert::That(!std::isnan(realDeltaTime),
-                          "Runtime::Frame given a frame time that is not a number"))
+  // Tested before calling: a call to That would cost every frame.
+  if (inFrame_) {
+    EngineAssert::Fail("Runtime::Frame called from inside a frame");
+    return;
+  }
+  if (std::isnan(realDeltaTime)) {
+    EngineAssert::Fail("Runtime::Frame given a frame time that is not a number");
     realDeltaTime = 0.0f;
+  }
   inFrame_ = true;
   PhaseClock phases(profile_);
   // 1. Clock
@@ -133,7 +140,7 @@ void Runtime::Frame(float realDeltaTime) {
 
   // 2. Input and focus
   TakeInput(dtReal);
-  ForEachSystem([](System& s) { s.OnInput(); });
+  phases_.Run(SystemPhase::Input, [](System& s) { s.OnInput(); });
   phases.Lap(FramePhase::Input);
 
   // 3. Starts
@@ -141,28 +148,30 @@ void Runtime::Frame(float realDeltaTime) {
   phases.Lap(FramePhase::Start);
 
   // 4. Physics
-  if (time_.deltaTime > 0.0f) ForEachSystem([&](System& s) { s.OnPhysics(time_.deltaTime); });
+  if (time_.deltaTime > 0.0f)
+    phases_.Run(SystemPhase::Physics, [&](System& s) { s.OnPhysics(time_.deltaTime); });
   phases.Lap(FramePhase::Physics);
 
   // 5. Per-frame steps
-  RunUpdates(/*late=*/false);
+  RunUpdates<false>();
   phases.Lap(FramePhase::Update);
 
   // 6. Routines and deferred calls
-  loads_.Poll(time_.frameCount, config_.deterministicLoads, lastLoadError_);
+  if (loads_.inBackground())
+    loads_.Poll(time_.frameCount, config_.deterministicLoads, lastLoadError_);
   scheduler_.RunDue(time_.time, time_.frameCount);
   phases.Lap(FramePhase::Routines);
 
   // 7. Late steps
-  RunUpdates(/*late=*/true);
+  RunUpdates<true>();
   phases.Lap(FramePhase::LateUpdate);
 
   // 8. Animation, audio, drawing
-  ForEachSystem([&](System& s) { s.OnAnimate(time_.deltaTime); });
+  phases_.Run(SystemPhase::Animate, [&](System& s) { s.OnAnimate(time_.deltaTime); });
   phases.Lap(FramePhase::Animation);
-  ForEachSystem([&](System& s) { s.OnAudio(dtReal); });
+  phases_.Run(SystemPhase::Audio, [&](System& s) { s.OnAudio(dtReal); });
   phases.Lap(FramePhase::Audio);
-  ForEachSystem([](System& s) { s.OnRender(); });
+  phases_.Run(SystemPhase::Render, [](System& s) { s.OnRender(); });
   phases.Lap(FramePhase::Render);
 
   // 9. End of frame
@@ -174,9 +183,9 @@ void Runtime::Frame(float realDeltaTime) {
 }
 
 void Runtime::TakeInput(float dtReal) {
-  std::vector<bool> focusChanges;
-  if (frameInput_) frameInput_->TakeFrameInput(dtReal, focusChanges);
-  for (bool lost : focusChanges) {
+  focusChanges_.clear();
+  if (frameInput_) frameInput_->TakeFrameInput(dtReal, focusChanges_);
+  for (bool lost : focusChanges_) {
     if (hasFocus_ == !lost) continue;
     hasFocus_ = !lost;
     DeliverFocus(lost);
@@ -216,15 +225,17 @@ void Runtime::RunStarts() {
   }
 }
 
-void Runtime::RunUpdates(bool late) {
+// Made once for each kind of step, so that walking the list does not ask which one it walks.
+template <bool kLate>
+void Runtime::RunUpdates() {
   if (tree_.orderStale()) RebuildLists();
-  const std::vector<Component*>& list = late ? lateUpdateList_ : updateList_;
+  const std::vector<Component*>& list = kLate ? lateUpdateList_ : updateList_;
   const uint64_t frame = time_.frameCount;
   // Indexed, not ranged: the list is not rebuilt while it is walked, only grown never.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (!(c->enableDelivered_ && c->started_ && c->enabledFrame_ < frame)) continue;
-    if (late)
+    if constexpr (kLate)
       SafeCall(*c, "late update", [c] { c->OnLateUpdate(); });
     else
       SafeCall(*c, "update", [c] { c->OnUpdate(); });
@@ -480,6 +491,7 @@ std::shared_ptr<LoadOperation> Runtime::LoadSceneAsync(std::string_view name) {
 }
 
 void Runtime::LoadRequested() {
+  if (!loads_.requested()) return;
   auto request = loads_.TakeRequest();
   if (!request) return;
   std::string error;

@@ -26,6 +26,7 @@
 #include "engine/core/SceneLoads.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
+#include "engine/core/SystemPhases.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -161,11 +162,13 @@ class Runtime {
   friend class Component;
 
   void CreateSystems();
-  void AddSystem(std::type_index type, std::unique_ptr<System> system);
+  void AddSystem(std::type_index type, std::unique_ptr<System> system, uint8_t steps);
   // Frame phases
   void TakeInput(float dtReal);
   void RunStarts();
-  void RunUpdates(bool late);
+  /// Per-frame steps, or late ones.
+  template <bool kLate>
+  void RunUpdates();
   void DeliverFocus(bool lost);
   void EndOfFrame();
   template <typename Phase>
@@ -208,6 +211,7 @@ class Runtime {
   std::vector<Component*> updateList_;
   std::vector<Component*> lateUpdateList_;
   std::vector<Component*> appPauseList_;
+  std::vector<bool> focusChanges_;  // this frame's, kept to reuse its memory
   std::vector<std::weak_ptr<Component>> pendingStarts_;
 
   std::vector<std::weak_ptr<Object>> pendingDestroy_;
@@ -216,6 +220,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<System>> systems_;  // in SystemOrder, then any made later
   std::unordered_map<std::type_index, System*> systemsByType_;
+  SystemPhases phases_;  // the systems each phase visits
   bool inFrame_ = false;
 };
 
@@ -258,7 +263,7 @@ T& Runtime::GetSystem() {
   // A system of no SystemOrder slot (a test's own) joins the end of the order.
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
-  AddSystem(std::type_index(typeid(T)), std::move(system));
+  AddSystem(std::type_index(typeid(T)), std::move(system), System::StepsOf<T>());
   return ref;
 }
 

@@ -44,6 +44,10 @@ class SceneLoads {
   void Ask(Request request);
   /// The requested load, if any, taken out.
   std::optional<Request> TakeRequest();
+  /// A load is asked for (TakeRequest has one).
+  bool requested() const { return request_.has_value(); }
+  /// Background loads are under way (Poll has something to look at).
+  bool inBackground() const { return !background_.empty(); }
   /// Tells a background load how its scene switch went.
   static void Finish(LoadOperation& operation, bool built, const std::string& error);
 

@@ -107,6 +107,7 @@ void Scheduler::Finish(Task& task) {
 }
 
 void Scheduler::RunDue(double now, uint64_t frame) {
+  if (tasks_.empty()) return;  // most frames of most scenes
   std::vector<Task*> due;
   for (auto& task : tasks_)
     if (IsDue(*task, now, frame)) due.push_back(task.get());

@@ -4,15 +4,17 @@
 // Each frame phase visits the systems in this order, so the order is written here, once,
 // rather than found by whichever system happened to be asked for first. A system class
 // registers itself in its source file with KESTREL_SYSTEM(Class, SystemOrder::Slot).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/System.h"
+
 namespace engine {
 
 class Runtime;
-class System;
 
 enum class SystemOrder : int {
   Input,           ///< the frame's input state and where it comes from
@@ -37,10 +39,11 @@ class SystemRegistry {
     SystemOrder order;
     std::type_index type;
     Factory make;
+    uint8_t steps;  ///< the phases whose steps the class defines (System::StepsOf)
   };
 
   static SystemRegistry& Instance();
-  void Add(SystemOrder order, std::type_index type, Factory make);
+  void Add(SystemOrder order, std::type_index type, Factory make, uint8_t steps);
   /// The registered systems in SystemOrder.
   std::vector<const Entry*> InOrder() const;
 
@@ -51,8 +54,9 @@ class SystemRegistry {
 template <typename T>
 struct SystemRegistrar {
   explicit SystemRegistrar(SystemOrder order) {
-    SystemRegistry::Instance().Add(order, std::type_index(typeid(T)),
-                                   [](Runtime& runtime) { return std::make_unique<T>(runtime); });
+    SystemRegistry::Instance().Add(
+        order, std::type_index(typeid(T)),
+        [](Runtime& runtime) { return std::make_unique<T>(runtime); }, System::StepsOf<T>());
   }
 };
 

@@ -39,6 +39,7 @@ void PhysicsWorld::Register(Collider& collider) {
     slots_.push_back(nullptr);
   }
   slots_[id] = &collider;
+  TakePart(SystemPhase::Physics, true);
   collider.world_ = this;
   collider.proxy_ = id;
   collider.dirty_ = false;
@@ -167,6 +168,8 @@ void PhysicsWorld::OnPhysics(float /*dt*/) {
   const auto events = std::move(events_);
   events_.clear();
   for (const auto& event : events) Deliver(event);
+  // With no collider left, the next steps would find nothing until one registers.
+  if (slots_.size() == freeIds_.size()) TakePart(SystemPhase::Physics, false);
 }
 
 void PhysicsWorld::Deliver(const TriggerTracker::Event& event) {

@@ -42,7 +42,7 @@ class PhysicsWorld : public System {
   void Overlapping(const Bounds& bounds, std::vector<Collider*>& out);
   /// Colliders taking part.
   size_t colliderCount() const { return grid_.size(); }
-  /// Physics steps run so far.
+  /// Physics steps run so far (none while no collider takes part).
   uint64_t stepCount() const { return steps_; }
 
   // Called by colliders ------------------------------------------------------------------

@@ -169,6 +169,7 @@ bool RenderSystem::Attach(Window& window, std::string& error) {
 
   gpu_ = std::move(gpu);
   window_ = &window;
+  TakePart(SystemPhase::Render, true);
   // The context goes with the window: whatever is still held must go just before it.
   closeListener_ = window.AddCloseListener([this] {
     Release();
@@ -239,7 +240,10 @@ bool RenderSystem::PrepareTarget(glm::ivec2 size) {
 
 void RenderSystem::OnRender() {
   stats_ = {};
-  if (!gpu_ || !window_) return;
+  if (!gpu_ || !window_) {
+    TakePart(SystemPhase::Render, false);  // nothing to draw into until Attach
+    return;
+  }
   const glm::ivec2 size = window_->drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
   if (runtime_.screenSize() != size) runtime_.SetScreenSize(size);

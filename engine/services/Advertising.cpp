@@ -56,6 +56,7 @@ void Advertising::Configure(const AdvertisingConfig& config) {
 void Advertising::Initialize() {
   if (initialized_) return;
   initialized_ = true;
+  TakePart(SystemPhase::Input, true);
   Log::EngineInfo("advertising: initialised (network " + config_.network + ", app " +
                   config_.appId + ")");
   StartLoad(interstitial_);
@@ -169,6 +170,11 @@ void Advertising::AdvanceLoad(Slot& slot, float dt) {
 }
 
 void Advertising::OnInput() {
+  // Before Initialize nothing loads and nothing can be shown.
+  if (!initialized_ && !pending_ && !answered_) {
+    TakePart(SystemPhase::Input, false);
+    return;
+  }
   const float dt = runtime_.time().unscaledDeltaTime;
   if (pending_) {
     pendingSeconds_ += dt;

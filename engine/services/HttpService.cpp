@@ -32,6 +32,7 @@ std::shared_ptr<const HttpService::Request> HttpService::GetInBackground(
       request->done_.store(true, std::memory_order_release);
     });
     workers_.push_back({std::move(thread), request});
+    TakePart(SystemPhase::Input, true);
   } catch (const std::system_error& e) {
     request->response_.error = std::string("no thread for the request: ") + e.what();
     request->done_.store(true, std::memory_order_release);
@@ -52,6 +53,7 @@ void HttpService::OnInput() {
     worker.thread.join();
     return true;
   });
+  if (workers_.empty()) TakePart(SystemPhase::Input, false);  // back with the next request
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ void RemoteServices::Connect(RedisLink::Settings settings) {
     settings.outboxFile = dataDir / ServiceOutbox::kFileName;
   link_.reset();
   link_ = std::make_unique<RedisLink>(std::move(settings));
+  TakePart(SystemPhase::Input, true);
 }
 
 void RemoteServices::SubmitScore(std::string_view board, int64_t score) {
@@ -73,6 +74,7 @@ void RemoteServices::SendEvent(std::string_view name, const std::string& time,
 }
 
 void RemoteServices::OnInput() {
+  if (!link_) TakePart(SystemPhase::Input, false);  // nothing to hear from until Connect
   ReportNews();
 }
 

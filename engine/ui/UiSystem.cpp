@@ -57,6 +57,7 @@ void UiSystem::StartDrawing() {
   if (drawing_) return;
   drawing_ = true;
   OverlayList::Of(runtime_).Add(this);
+  TakePart(SystemPhase::Render, false);  // its drawing step only looked for a context
 }
 
 // Canvases ----------------------------------------------------------------------------------
@@ -67,6 +68,11 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     if (weak.lock() == self) return;
   registered_.push_back(self);
   orderDirty_ = true;
+  LookForContext();
+}
+
+void UiSystem::LookForContext() {
+  if (!drawing_) TakePart(SystemPhase::Render, true);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
@@ -121,7 +127,23 @@ float UiSystem::dragThreshold() const {
 
 // The frame ---------------------------------------------------------------------------------
 
+bool UiSystem::Idle() {
+  // Nothing laid out, held, moving or fading, and no pointer to route: the step would
+  // change nothing. The keyboard needs a focus group, so it has nothing either.
+  if (!registered_.empty() || !layout_.nodes().empty() || router_.pressing() || !growths_.empty() ||
+      fade_.phase != FadePhase::None)
+    return false;
+  if (!input_) input_ = &runtime_.input();  // the runtime finds its input after making systems
+  const InputState& input = *input_;
+  return input.touchCount() == 0 && !input.GetMouseButtonDown(0) && !input.GetMouseButton(0) &&
+         !input.GetMouseButtonUp(0);
+}
+
 void UiSystem::OnInput() {
+  if (!Idle()) Route();
+}
+
+void UiSystem::Route() {
   const float dt = runtime_.time().unscaledDeltaTime;
   Animate(dt);
   Layout();
@@ -132,6 +154,11 @@ void UiSystem::OnInput() {
 }
 
 void UiSystem::OnRender() {
+  // With nothing to draw there is no context to look for until a canvas or a fade comes.
+  if (registered_.empty() && fade_.phase == FadePhase::None) {
+    TakePart(SystemPhase::Render, false);
+    return;
+  }
   // A window's context appeared without the driver saying so: draw from now on.
   // Asked only once video is up: a headless run never starts it, and the question costs.
   if (!drawing_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) StartDrawing();
@@ -194,6 +221,7 @@ void UiSystem::FadeToScene(std::string scene, glm::vec4 color, float duration) {
   fade_.duration = std::max(0.0f, duration);
   fade_.elapsed = fade_.phase == FadePhase::In ? fade_.duration * (1.0f - fadeColor().a) : 0.0f;
   fade_.phase = FadePhase::Out;
+  LookForContext();
   if (fade_.duration == 0.0f) AdvanceFade(0.0f);
 }
 

@@ -24,6 +24,7 @@ namespace engine {
 
 class Canvas;
 class FontLibrary;
+class InputState;
 class Object;
 class Runtime;
 class UiRenderer;
@@ -94,6 +95,12 @@ class UiSystem : public System, public OverlayPass {
     float elapsed = 0.0f;
   };
 
+  /// The input step has nothing to do this frame.
+  bool Idle();
+  /// The input step: motions, layout, the pointer and the keys.
+  void Route();
+  /// Comes back to the drawing step, which looks for a drawing context, until drawing starts.
+  void LookForContext();
   void Animate(float unscaledDt);
   void AdvanceLooks(float unscaledDt);
   void AdvanceFade(float unscaledDt);
@@ -101,6 +108,7 @@ class UiSystem : public System, public OverlayPass {
   void StartDrawing();
 
   Runtime& runtime_;
+  const InputState* input_ = nullptr;
   std::vector<std::weak_ptr<Component>> registered_;
   std::vector<Canvas*> ordered_;
   bool orderDirty_ = true;

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace app {
 namespace {
@@ -54,11 +54,11 @@ TEST(FrameStatsTest, ProcessorTimeIsPerFrame) {
 }
 
 TEST(FrameStatsTest, WritesKeyValueLinesAndSaysWhenItCannot) {
-  engine::TempFolder folder;
+  kestrel::test::TempFolder folder;
   const FrameStats stats = From({12.0, 14.0, 13.0});
   std::string error;
   ASSERT_TRUE(stats.Write(folder / "frames.txt", {{"size", "540x960"}}, error)) << error;
-  const std::string text = engine::TempFolder::Read(folder / "frames.txt");
+  const std::string text = kestrel::test::TempFolder::Read(folder / "frames.txt");
   EXPECT_THAT(text, HasSubstr("frames 3\n"));
   EXPECT_THAT(text, HasSubstr("median_ms 13.000\n"));
   EXPECT_THAT(text, HasSubstr("size 540x960\n"));

@@ -193,14 +193,6 @@ class GameTest : public ::testing::Test {
     return lines;
   }
 
-  // The names of the harnesses this one replaced, kept for tests written against them;
-  // new tests use Step and Get.
-  void Frames(int count, float dt = kDt) { Step(count, dt); }
-  template <typename T>
-  T& Comp(std::string_view name) {
-    return Get<T>(name);
-  }
-
   engine::LogCapture log;
   FedInput input;
   engine::Runtime runtime;

@@ -42,9 +42,3 @@ class RigTest : public GameTest {
 };
 
 }  // namespace game::test
-
-// The names tests written before the harnesses were one use.
-namespace game::leveltest {
-using test::kDt;
-using test::RigTest;
-}  // namespace game::leveltest

@@ -234,6 +234,16 @@ TEST_F(AnimatorTest, ClipMovesScalesAndHidesItsTargets) {
   EXPECT_NEAR(figure->transform().localScale().y, 2.1f, 1e-5);
 }
 
+TEST_F(AnimatorTest, AnAnimatorShownAgainAfterIdleFramesMovesAtOnce) {
+  figure->SetActive(false);
+  Step(3);  // no animator takes part: the animation step is idle
+  EXPECT_FALSE(runtime.GetSystem<AnimationSystem>().takesPart(SystemPhase::Animate));
+  figure->SetActive(true);
+  animator->Play("grow");
+  Step(5);  // 0.5 s of 2
+  EXPECT_NEAR(figure->transform().localScale().x, 1.5f, 1e-5);
+}
+
 TEST(AnimationClipTest, LoopingClipsWrapAndOthersHoldTheirEnd) {
   std::string error;
   const auto description = nlohmann::json::parse(

@@ -45,6 +45,48 @@ TEST_F(AudioSystemTest, FractionsOfAFrameAreCarriedOver) {
   EXPECT_NEAR(static_cast<double>(system.framesMixed() - before), 1.3 * 44100, 1.0);
 }
 
+TEST_F(AudioSystemTest, ASourceHiddenAndShownInOneFramePlaysOnceAFrame) {
+  source->SetClip(ConstantClip("tone", 5.0f, 0.1f));
+  source->Play();
+  Step(1);
+  object->SetActive(false);
+  object->SetActive(true);
+  source->Play();
+  Step(10);
+  EXPECT_EQ(source->timeSamples(), 10 * kFramesPerStep);
+}
+
+TEST(AudioSilenceTest, ASilentStretchCountsItsFramesAsIfEveryFrameWereMixed) {
+  // Frames of uneven length leave fractions of a sample frame to carry over.
+  auto dt = [](int i) { return 0.0013f + 0.0001f * static_cast<float>(i % 3); };
+  auto speaker = [](Runtime& runtime) {
+    auto* s = runtime.CreateObject("Speaker").AddComponent<AudioSource>();
+    s->SetClip(ConstantClip("tone", 5.0f, 0.1f));
+    return s;
+  };
+  for (int silent : {0, 1, 7, 50}) {
+    SCOPED_TRACE(silent);
+    Runtime eager{kestrel::test::EngineContentConfig()}, lazy{kestrel::test::EngineContentConfig()};
+    AudioSource* kept = speaker(eager);  // a source all along: every frame mixes
+    AudioSource* late = speaker(lazy);
+    late->object().SetActive(false);  // no source: the silent mix only counts
+    for (int i = 0; i < 60; ++i) {
+      if (i == silent) {
+        late->object().SetActive(true);
+        late->Play();
+        kept->Play();
+      }
+      eager.Frame(dt(i));
+      lazy.Frame(dt(i));
+      ASSERT_EQ(lazy.GetSystem<AudioSystem>().framesMixed(),
+                eager.GetSystem<AudioSystem>().framesMixed())
+          << "frame " << i;
+    }
+    EXPECT_EQ(late->timeSamples(), kept->timeSamples());
+    EXPECT_GT(late->timeSamples(), 0);
+  }
+}
+
 TEST_F(AudioSystemTest, HeadlessRunsOpenNoDevice) {
   audio();
   Step(5);

@@ -219,7 +219,8 @@ TEST(SynthesizerTest, DamagedContentFileGivesSilenceAndNamesTheFile) {
   Runtime runtime(config);
   LogCapture log;
   EXPECT_TRUE(AudioClip::Load(runtime, "broken")->empty());
-  EXPECT_TRUE(log.Contains("broken.json: not valid JSON"));
+  EXPECT_TRUE(log.Contains("broken.json:1:"));  // the line and column of the break
+  EXPECT_TRUE(log.Contains("not valid JSON"));
   EXPECT_TRUE(AudioClip::Load(runtime, "wrong")->empty());
   EXPECT_TRUE(log.Contains("wrong.json at /instruments"));
 }

@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "RedisTestServer.h"
-#include "ServicesTestFolder.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Leaderboard.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -65,7 +65,7 @@ TEST(RemoteServicesTest, ScoresFromSeveralDevicesRankByEachDevicesBest) {
   const std::vector<std::vector<int64_t>> scoresPerDevice = {{30, 10}, {5, 50, 40}, {20}};
   std::vector<std::string> ids;
   for (const auto& scores : scoresPerDevice) {
-    ServicesTestFolder data;
+    kestrel::test::TempFolder data;
     Runtime runtime(WithData(data.path()));
     RemoteServices::Of(runtime).Connect(Quick(server.port()));
     for (int64_t score : scores) Leaderboard::Of(runtime).SubmitScore(score);
@@ -82,7 +82,7 @@ TEST(RemoteServicesTest, ScoresFromSeveralDevicesRankByEachDevicesBest) {
 
 TEST(RemoteServicesTest, EventsGoToTheStreamWithTheirFields) {
   RedisTestServer server;
-  ServicesTestFolder data;
+  kestrel::test::TempFolder data;
   Runtime runtime(WithData(data.path()));
   RemoteServices::Of(runtime).Connect(Quick(server.port()));
   Analytics::Of(runtime).SendEvent("level_start", {{"level", 3}, {"mode", "daily"}});
@@ -104,7 +104,7 @@ TEST(RemoteServicesTest, EventsGoToTheStreamWithTheirFields) {
 
 TEST(RemoteServicesTest, AServerKilledMidRunAndRestartedLosesNoEvent) {
   RedisTestServer server;
-  ServicesTestFolder data;
+  kestrel::test::TempFolder data;
   const auto outbox = data / ServiceOutbox::kFileName;
   std::set<std::string> expected;
   auto post = [&](RedisLink& link, int first, int count) {
@@ -158,7 +158,7 @@ TEST(RemoteServicesTest, ADeadOrSilentServerNeverHoldsUpTheCaller) {
   getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
 
   for (int port : {static_cast<int>(ntohs(address.sin_port)), RedisTestServer::FreePort()}) {
-    ServicesTestFolder data;
+    kestrel::test::TempFolder data;
     Runtime runtime(WithData(data.path()));
     auto& services = RemoteServices::Of(runtime);
     services.Connect(Quick(port));

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "ServicesTestFolder.h"
 #include "engine/core/LogCapture.h"
 #include "engine/services/DeviceIdentity.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using Command = ServiceOutbox::Command;
 
 TEST(ServiceOutboxTest, WhatWaitsSurvivesARestartInOrder) {
-  ServicesTestFolder data;
+  kestrel::test::TempFolder data;
   const auto file = data / ServiceOutbox::kFileName;
   {
     ServiceOutbox outbox(file, 10);
@@ -33,7 +33,7 @@ TEST(ServiceOutboxTest, WhatWaitsSurvivesARestartInOrder) {
 }
 
 TEST(ServiceOutboxTest, AFullOutboxDropsTheOldestAndSaysHowMany) {
-  ServicesTestFolder data;
+  kestrel::test::TempFolder data;
   const auto file = data / ServiceOutbox::kFileName;
   {
     ServiceOutbox outbox(file, 3);
@@ -51,7 +51,7 @@ TEST(ServiceOutboxTest, AFullOutboxDropsTheOldestAndSaysHowMany) {
 }
 
 TEST(ServiceOutboxTest, DamagedLinesAndForeignFilesAreLeftOut) {
-  ServicesTestFolder data;
+  kestrel::test::TempFolder data;
   const auto file = data / ServiceOutbox::kFileName;
   {
     std::ofstream out(file);
@@ -77,7 +77,7 @@ TEST(ServiceOutboxTest, DamagedLinesAndForeignFilesAreLeftOut) {
 }
 
 TEST(DeviceIdentityTest, TheIdIsKeptAndADamagedFileGetsANewOne) {
-  ServicesTestFolder data;
+  kestrel::test::TempFolder data;
   const std::string id = DeviceIdentity::LoadOrCreate(data.path());
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(DeviceIdentity::LoadOrCreate(data.path()), id);

@@ -255,5 +255,47 @@ TEST_F(UiTest, ContentScrolledOutOfTheViewCannotBePressed) {
   EXPECT_EQ(hit->name(), "Level1");
 }
 
+/// A canvas shown later, with one button over the screen's centre.
+constexpr const char* kLateCanvas = R"({"objects": [
+  {"id": "log", "name": "Log", "components": [{"type": "UiProbe"}]},
+  {"name": "Canvas", "active": false, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Button", "components": [
+      {"type": "RectTransform", "sizeDelta": [400, 400]}, {"type": "Image"},
+      {"type": "Button", "onClick": [
+        {"target": {"ref": "log"}, "component": "UiProbe", "method": "Ping"}]}]}]}]})";
+
+TEST_F(UiTest, WithoutACanvasTheInterfaceStillFollowsThePointer) {
+  Build(runtime, kLateCanvas);
+  Frame(3);  // nothing to lay out yet
+  // A press begun before the canvas shows: the button that comes under it is neither
+  // hovered nor clicked by it.
+  Down(kCentre);
+  runtime.FindIncludingHidden("Canvas")->SetActive(true);
+  MoveTo(kCentre);
+  Button& button = On<Button>(runtime, "Canvas/Button");
+  EXPECT_FALSE(button.hovered());
+  Up(kCentre);
+  EXPECT_TRUE(Calls().empty());
+  // Once let go, the pointer hovers it and a tap clicks it.
+  MoveTo(kCentre);
+  EXPECT_TRUE(button.hovered());
+  Tap(kCentre);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Log:Ping"}));
+}
+
+TEST_F(UiTest, ACanvasShownAfterIdleFramesTakesTapsAtOnce) {
+  Build(runtime, kLateCanvas);
+  Frame(3);
+  runtime.FindIncludingHidden("Canvas")->SetActive(true);
+  Tap(kCentre);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Log:Ping"}));
+  // Hidden again and shown again: back from idle once more.
+  runtime.FindIncludingHidden("Canvas")->SetActive(false);
+  Frame(3);
+  runtime.FindIncludingHidden("Canvas")->SetActive(true);
+  Tap(kCentre);
+  EXPECT_EQ(Calls().size(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::uitest

@@ -203,10 +203,10 @@ TEST_F(RunnerTest, TheSlideControlActsAsTheDownKey) {
   Run();
   runner().Slide();
   EXPECT_NEAR(cc().height, height / 3, 1e-5f);
-  Frames(80);
+  Step(80);
   ASSERT_NEAR(cc().height, height, 1e-5f);
   runner().Jump();
-  Frames(1);
+  Step(1);
   UntilAirborne();
   runner().Slide();  // in the air: a dive, the capsule as it is
   EXPECT_FLOAT_EQ(runner().verticalSpeed(), -6.3f);

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/SavedKeys.h"
 #include "game/ui/SettingsPanel.h"
-#include "tests/game/play/GameTestHarness.h"
+#include "tests/game/GameTestHarness.h"
 
 namespace game {
 namespace {
@@ -30,7 +30,7 @@ class SettingsPanelTest : public test::GameTest {
         {"id": "musicText", "name": "MusicText", "components": [{"type": "Text"}]},
         {"id": "effectsText", "name": "EffectsText", "components": [{"type": "Text"}]},
         {"id": "quality", "name": "Quality", "components": [{"type": "Text"}]}]}])");
-    Frames(1);
+    Step(1);
   }
   SettingsPanel& panel() { return Get<SettingsPanel>("Settings"); }
   engine::AudioSystem& audio() { return runtime.GetSystem<engine::AudioSystem>(); }
@@ -69,7 +69,7 @@ TEST_F(SettingsPanelTest, StepsAndDragsAreStoredAndHeardAtOnce) {
   for (int i = 0; i < 10; ++i) panel().EffectsUp();  // and comes back to exactly full
   EXPECT_FLOAT_EQ(SavedKeys::effectsVolume.Read(prefs()), 1.0f);
   Get<engine::Slider>("Music").SetValue(0.333f);  // a drag
-  Frames(1);
+  Step(1);
   EXPECT_FLOAT_EQ(SavedKeys::musicVolume.Read(prefs()), 0.33f);
   EXPECT_EQ(Label("MusicText"), "33%");
 }
@@ -119,7 +119,7 @@ TEST_F(SettingsPanelTest, APanelWithoutItsReferencesStillStoresAndApplies) {
   panel().Open();
   panel().MusicDown();
   panel().NextQuality();
-  Frames(1);
+  Step(1);
   EXPECT_FLOAT_EQ(SavedKeys::musicVolume.Read(prefs()), 0.9f);
   EXPECT_FLOAT_EQ(audio().GroupVolume(SettingsPanel::kMusicGroup), 0.9f);
   EXPECT_EQ(SavedKeys::quality.Read(prefs()), "low");

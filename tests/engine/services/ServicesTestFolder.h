@@ -1,8 +1,0 @@
-#pragma once
-// Forwards to tests/support/TempFolder.h, for tests written before it; new tests include
-// that header.
-#include "tests/support/TempFolder.h"
-
-namespace engine {
-using ServicesTestFolder = kestrel::test::TempFolder;
-}  // namespace engine
