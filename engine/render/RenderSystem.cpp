@@ -91,6 +91,7 @@ struct RenderSystem::Gpu {
   std::vector<std::unique_ptr<GpuMesh>> meshes;  // by MeshLibrary id
   std::vector<GLuint> textures;                  // by TextureLibrary id
   bool reportedError = false;
+  bool compilerReleased = false;
 
   ~Gpu() {
     for (GLuint t : textures)
@@ -293,6 +294,7 @@ void RenderSystem::OnRender() {
   }
   DrawOverlayPass(overlays, stats_.sceneHidden ? cover : 0);
   gpu_->target.Present(size);
+  ReleaseCompiler();
 
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && !gpu_->reportedError) {
     char code[16];
@@ -300,6 +302,16 @@ void RenderSystem::OnRender() {
     Log::EngineWarning(std::string("OpenGL reported error ") + code + " while drawing a frame");
     gpu_->reportedError = true;
   }
+}
+
+void RenderSystem::ReleaseCompiler() {
+  // By the end of the first frame every pass has built its programs. The driver's shader
+  // compiler keeps its tables of built-in functions (megabytes on a software driver) until
+  // told it may let them go; a later program would only build them again.
+  if (gpu_->compilerReleased) return;
+  gpu_->compilerReleased = true;
+  if (gpu_->gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    glReleaseShaderCompiler();
 }
 
 size_t RenderSystem::CoveringOverlay(const std::vector<OverlayPass*>& overlays, glm::ivec2 size) {

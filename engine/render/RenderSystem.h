@@ -80,6 +80,7 @@ class RenderSystem : public System {
   void ReadSettings(const Scene& scene);
   void ApplyQuality(RenderQuality::Level level);
   bool PrepareTarget(glm::ivec2 size);
+  void ReleaseCompiler();
   /// The topmost overlay that covers the screen, or overlays.size() when none does.
   size_t CoveringOverlay(const std::vector<OverlayPass*>& overlays, glm::ivec2 size);
 

@@ -111,6 +111,18 @@ TEST_P(GlRenderTest, DrawsTheSceneAndReadsItBack) {
   EXPECT_FALSE(log.Contains("OpenGL reported error"));
 }
 
+TEST_P(GlRenderTest, ProgramsBuiltAfterTheFirstFrameStillDraw) {
+  // The first frame lets the shader compiler's tables go; building again must still work.
+  rendertest::Build(runtime, kLookDown);
+  runtime.Frame(kDt);
+  renderer().Detach();
+  std::string error;
+  ASSERT_TRUE(renderer().Attach(*window, error)) << error;
+  runtime.Frame(kDt);
+  EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 0, 0));
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
+}
+
 TEST_P(GlRenderTest, TheBoxShadowsTheGroundAwayFromTheSun) {
   rendertest::Build(runtime, kLookDown);
   runtime.Frame(kDt);
