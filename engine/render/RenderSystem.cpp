@@ -274,6 +274,7 @@ void RenderSystem::OnRender() {
   // A settings panel may have changed it this frame; one map lookup, so asked every time.
   ApplyQuality(RenderQuality::Stored(runtime_.prefs(), defaultLevel_));
   if (!PrepareTarget(size)) return;
+  ReleaseCompiler();
 
   const auto overlays = OverlaysOf(runtime_);  // a pass may remove itself while drawing
   const size_t cover = CoveringOverlay(overlays, size);
@@ -294,7 +295,6 @@ void RenderSystem::OnRender() {
   }
   DrawOverlayPass(overlays, stats_.sceneHidden ? cover : 0);
   gpu_->target.Present(size);
-  ReleaseCompiler();
 
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && !gpu_->reportedError) {
     char code[16];
@@ -305,9 +305,10 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::ReleaseCompiler() {
-  // By the end of the first frame every pass has built its programs. The driver's shader
-  // compiler keeps its tables of built-in functions (megabytes on a software driver) until
-  // told it may let them go; a later program would only build them again.
+  // By the first frame every pass has built its programs (the interface's as it starts
+  // drawing, earlier in the frame). The driver's shader compiler keeps its tables of built-in
+  // functions (megabytes on a software driver) until told it may let them go; let go before
+  // the first frame's uploads, they leave room for them. A later program builds them again.
   if (gpu_->compilerReleased) return;
   gpu_->compilerReleased = true;
   if (gpu_->gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
