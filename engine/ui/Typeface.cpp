@@ -15,7 +15,7 @@ struct Typeface::Info {
 };
 
 Typeface::~Typeface() {
-  if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+  if (mapped_) munmap(const_cast<unsigned char*>(data_), size_);
 }
 
 std::unique_ptr<Typeface> Typeface::Load(const std::filesystem::path& file, std::string& error) {
@@ -33,6 +33,20 @@ std::unique_ptr<Typeface> Typeface::Load(const std::filesystem::path& file, std:
     if (mapped != MAP_FAILED) {
       face->data_ = static_cast<const unsigned char*>(mapped);
       face->size_ = static_cast<size_t>(status.st_size);
+      face->mapped_ = true;
+    } else {
+      // A file system that cannot map: read it whole instead.
+      face->owned_.resize(static_cast<size_t>(status.st_size));
+      size_t done = 0;
+      while (done < face->owned_.size()) {
+        const ssize_t n = pread(fd, face->owned_.data() + done, face->owned_.size() - done,
+                                static_cast<off_t>(done));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      face->owned_.resize(done);
+      face->data_ = face->owned_.data();
+      face->size_ = done;
     }
   }
   close(fd);

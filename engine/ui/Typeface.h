@@ -47,6 +47,8 @@ class Typeface {
   // The file mapped, not read: only the tables and outlines used become resident.
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;
+  bool mapped_ = false;
+  std::vector<unsigned char> owned_;  // the file's bytes where it cannot be mapped
   std::unique_ptr<Info> info_;
   float emScale_ = 1.0f;  // font units to ems
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
