@@ -48,6 +48,8 @@ bool WindowedDriver::Open(std::string& error) {
   if (!options_.quality.empty())
     runtime_.prefs().SetString(engine::RenderQuality::kPreferenceKey, options_.quality);
   renderer_ = &runtime_.GetSystem<engine::RenderSystem>();
+  // Only a script or --screenshot reads frames back; a player's run spares the copy.
+  renderer_->KeepLastFrame(!options_.screenshot.empty() || !options_.script.empty());
   if (!renderer_->Attach(*window_, error)) {
     renderer_ = nullptr;
     window_.reset();

@@ -111,9 +111,17 @@ if command -v xvfb-run >/dev/null 2>&1; then
       printf 'kestrel windowed %s\tnot measured: the runs wrote no frame times\n' "$size" >>"$window"
     fi
   done
-  xvfb-run -a -s "-screen 0 540x960x24" "$root/$bin/process_bench" --runs "$window_runs" --no-time \
-    --label "kestrel windowed 540x960, $shown, 300 frames" \
-    --results "$window" -- "$root/$bin/kestrel" "$@" --width 540 --height 960 || status=1
+  # Peak memory of the game's own process: process_bench runs inside xvfb-run and reads the
+  # peak of the one process it starts (kestrel), so the virtual X server, started by xvfb-run
+  # beside it, is not counted.
+  for size in 540x960 1280x720; do
+    w=${size%x*}
+    h=${size#*x}
+    xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$root/$bin/process_bench" --runs "$window_runs" \
+      --no-time --memory-median \
+      --label "kestrel windowed $size, $shown, 300 frames, the game's process alone (not the X server)" \
+      --results "$window" -- "$root/$bin/kestrel" "$@" --width "$w" --height "$h" || status=1
+  done
 else
   printf 'kestrel windowed\tnot measured: xvfb-run is missing\n' >>"$window"
 fi
@@ -143,7 +151,8 @@ results=bench/RESULTS.md
   echo "Targets: median frame at most 16 ms at 540x960 and 25 ms at 1280x720; max RSS at most"
   echo "120 MB. Before the quality setting: 50 to 80 ms a frame at 540x960 (about 320 ms of"
   echo "processor time) on a quiet machine, 653 ms (823 ms of processor time) at load average 41;"
-  echo "the window held 175 to 182 MB."
+  echo "the window held 175 to 182 MB. Memory figures here and below are in MB of 1024 x 1024"
+  echo "bytes (peak resident set, as the kernel counts it: the driver's libraries included)."
   echo
   echo "## Targets"
   echo

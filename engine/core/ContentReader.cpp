@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/OutsideText.h"
 
@@ -298,12 +297,32 @@ bool ContentReader::Integer(std::string_view key, int& out, Range range,
   return !Has(key) || Member(key).Integer(out, range, problem);
 }
 
+// The keyed readers look the member up once and read a good value in place; only a value
+// that must be reported gets a reader of its own (and with it the pointer of its place).
+const nlohmann::json* ContentReader::FindMember(std::string_view key) const {
+  if (!value_->is_object()) return nullptr;
+  const auto it = value_->find(key);
+  return it == value_->end() ? nullptr : &*it;
+}
+
 bool ContentReader::Bool(std::string_view key, bool& out, std::string_view problem) const {
-  return !Has(key) || Member(key).Bool(out, problem);
+  const nlohmann::json* value = FindMember(key);
+  if (!value) return true;
+  if (value->is_boolean() && Accepting()) {
+    out = value->get<bool>();
+    return true;
+  }
+  return Member(key).Bool(out, problem);
 }
 
 bool ContentReader::Text(std::string_view key, std::string& out, std::string_view problem) const {
-  return !Has(key) || Member(key).Text(out, problem);
+  const nlohmann::json* value = FindMember(key);
+  if (!value) return true;
+  if (value->is_string() && Accepting()) {
+    out = value->get_ref<const std::string&>();
+    return true;
+  }
+  return Member(key).Text(out, problem);
 }
 
 bool ContentReader::Vec2(std::string_view key, glm::vec2& out, std::string_view problem) const {
@@ -311,7 +330,16 @@ bool ContentReader::Vec2(std::string_view key, glm::vec2& out, std::string_view 
 }
 
 bool ContentReader::Vec3(std::string_view key, glm::vec3& out, std::string_view problem) const {
-  return !Has(key) || Member(key).Vec3(out, problem);
+  const nlohmann::json* value = FindMember(key);
+  if (!value) return true;
+  if (value->is_array() && value->size() == 3 && Accepting()) {
+    const auto& v = *value;
+    if (v[0].is_number() && v[1].is_number() && v[2].is_number()) {
+      for (size_t i = 0; i < 3; ++i) out[static_cast<int>(i)] = ToFloat(v[i].get<double>());
+      return true;
+    }
+  }
+  return Member(key).Vec3(out, problem);
 }
 
 bool ContentReader::Colour(std::string_view key, glm::vec3& out, std::string_view problem) const {
@@ -350,14 +378,24 @@ std::optional<std::string> ContentReader::DeeperThan(const nlohmann::json& docum
 
 bool ContentReader::ReadFile(const std::filesystem::path& file, nlohmann::json& out,
                              std::string& error, int maxNesting) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     error = file.string() + ": cannot read the file";
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  // Read at its size in one go: a string stream would hold the text twice.
+  std::string text;
+  const std::streamoff size = in.tellg();
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = file.string() + ": cannot read the file";
+    return false;
+  }
   try {
     out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

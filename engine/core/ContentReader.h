@@ -221,6 +221,8 @@ class ContentReader {
                 const nlohmann::json* value, std::shared_ptr<const std::string> parent,
                 std::string step, bool present);
   ContentReader Child(const nlohmann::json* value, std::string step, bool present) const;
+  /// The member's value, or null when this is no object or has no such member.
+  const nlohmann::json* FindMember(std::string_view key) const;
   /// Made when first asked for: most values are read without a problem or a child.
   const std::shared_ptr<const std::string>& Pointer() const;
   bool Accepting() const;

@@ -140,8 +140,9 @@ std::shared_ptr<SceneData> SceneLoader::LoadFile(const std::string& sceneName,
                                                  const std::filesystem::path& file,
                                                  std::string& error) {
   nlohmann::json root;
+  // ReadFile has measured the nesting already.
   if (!ContentReader::ReadFile(file, root, error, kMaxNesting)) return nullptr;
-  return LoadJson(sceneName, root, file.string(), error);
+  return ParseChecked(sceneName, root, file.string(), error);
 }
 
 std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
@@ -152,6 +153,12 @@ std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
             std::to_string(kMaxNesting) + " levels";
     return nullptr;
   }
+  return ParseChecked(sceneName, root, file, error);
+}
+
+std::shared_ptr<SceneData> SceneLoader::ParseChecked(const std::string& sceneName,
+                                                     const nlohmann::json& root,
+                                                     const std::string& file, std::string& error) {
   try {
     return Parse(sceneName, root, file, error);
   } catch (const std::exception& e) {

@@ -32,6 +32,10 @@ class SceneLoader {
   std::optional<ObjectSpec> LoadPrefab(const std::string& prefab, std::string& error);
 
  private:
+  /// Parse for a document whose nesting is known to be within kMaxNesting; whatever the
+  /// JSON library throws refuses the scene.
+  std::shared_ptr<SceneData> ParseChecked(const std::string& sceneName, const nlohmann::json& root,
+                                          const std::string& file, std::string& error);
   std::shared_ptr<SceneData> Parse(const std::string& sceneName, const nlohmann::json& root,
                                    const std::string& file, std::string& error);
   bool ParseObjectList(const ContentReader& list, std::vector<ObjectSpec>& out, int depth);

@@ -38,6 +38,19 @@ std::vector<OverlayPass*> OverlaysOf(const Runtime& runtime) {
 
 constexpr int kMaxLights = 4;
 
+/// When red, green and blue are equal everywhere, packs the picture as (grey, alpha) pairs
+/// into the first half of its own pixels (no second copy of a large texture) and says so.
+bool PackGreyAndMask(TextureImage& image) {
+  auto& rgba = image.rgba;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+    if (rgba[i] != rgba[i + 1] || rgba[i] != rgba[i + 2]) return false;
+  for (size_t i = 0, j = 0; i + 3 < rgba.size(); i += 4, j += 2) {
+    rgba[j] = rgba[i];
+    rgba[j + 1] = rgba[i + 3];
+  }
+  return true;
+}
+
 glm::vec3 ToLinear(const glm::vec3& c) {
   return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
 }
@@ -78,6 +91,7 @@ struct RenderSystem::Gpu {
   std::vector<std::unique_ptr<GpuMesh>> meshes;  // by MeshLibrary id
   std::vector<GLuint> textures;                  // by TextureLibrary id
   bool reportedError = false;
+  bool compilerReleased = false;
 
   ~Gpu() {
     for (GLuint t : textures)
@@ -87,13 +101,25 @@ struct RenderSystem::Gpu {
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
   }
 
-  GLuint Upload(const TextureImage& image) const {
+  /// Uploads `image`, which it may rewrite on the way.
+  GLuint Upload(TextureImage image) const {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
+    // Grey detail and a tint mask fit two channels: half the driver's copy, and the shader
+    // reads the same four values through the swizzle.
+    if (PackGreyAndMask(image)) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, image.width, image.height, 0, GL_RG, GL_UNSIGNED_BYTE,
+                   image.rgba.data());
+      const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+      for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, image.rgba.data());
+    }
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -152,7 +178,8 @@ bool RenderSystem::Attach(Window& window, std::string& error) {
   level_ = RenderQuality::Stored(runtime_.prefs(), defaultLevel_);
   qualitySettings_ = RenderQuality::Of(level_);
   const glm::ivec2 size = window.drawableSize();
-  if (!gpu->target.Resize(size, size, qualitySettings_.samples, error)) return false;
+  if (!gpu->target.Resize(size, size, qualitySettings_.samples, keepLastFrame_, error))
+    return false;
   gpu->shadow = std::make_unique<ShadowMap>(qualitySettings_.shadowMapSize);
 
   glGenBuffers(1, &gpu->instanceBuffer);
@@ -232,7 +259,8 @@ bool RenderSystem::PrepareTarget(glm::ivec2 size) {
   const glm::vec2 scaled = glm::vec2(size) * qualitySettings_.renderScale;
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(scaled)), glm::ivec2(1));
   std::string error;
-  if (gpu_->target.Resize(size, sceneSize, qualitySettings_.samples, error)) return true;
+  if (gpu_->target.Resize(size, sceneSize, qualitySettings_.samples, keepLastFrame_, error))
+    return true;
   if (!gpu_->reportedError) Log::EngineError(error);
   gpu_->reportedError = true;
   return false;
@@ -250,6 +278,7 @@ void RenderSystem::OnRender() {
   // A settings panel may have changed it this frame; one map lookup, so asked every time.
   ApplyQuality(RenderQuality::Stored(runtime_.prefs(), defaultLevel_));
   if (!PrepareTarget(size)) return;
+  ReleaseCompiler();
 
   const auto overlays = OverlaysOf(runtime_);  // a pass may remove itself while drawing
   const size_t cover = CoveringOverlay(overlays, size);
@@ -277,6 +306,17 @@ void RenderSystem::OnRender() {
     Log::EngineWarning(std::string("OpenGL reported error ") + code + " while drawing a frame");
     gpu_->reportedError = true;
   }
+}
+
+void RenderSystem::ReleaseCompiler() {
+  // By the first frame every pass has built its programs (the interface's as it starts
+  // drawing, earlier in the frame). The driver's shader compiler keeps its tables of built-in
+  // functions (megabytes on a software driver) until told it may let them go; let go before
+  // the first frame's uploads, they leave room for them. A later program builds them again.
+  if (gpu_->compilerReleased) return;
+  gpu_->compilerReleased = true;
+  if (gpu_->gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    glReleaseShaderCompiler();
 }
 
 size_t RenderSystem::CoveringOverlay(const std::vector<OverlayPass*>& overlays, glm::ivec2 size) {
@@ -353,7 +393,7 @@ void RenderSystem::UploadFrame() {
       const auto textureId = static_cast<size_t>(batch.texture);
       if (gpu.textures.size() <= textureId) gpu.textures.resize(textureId + 1, 0);
       if (!gpu.textures[textureId])
-        gpu.textures[textureId] = gpu.Upload(drawList_.textures().image(batch.texture));
+        gpu.textures[textureId] = gpu.Upload(drawList_.textures().Paint(batch.texture));
     }
   }
   const auto& instances = drawList_.instances();
@@ -514,8 +554,16 @@ bool RenderSystem::ReadPixels(TextureImage& out) const {
   return gpu_->target.Read(out);
 }
 
+void RenderSystem::KeepLastFrame(bool keep) {
+  keepLastFrame_ = keep;
+}
+
 bool RenderSystem::Screenshot(const std::filesystem::path& file, std::string& error) const {
   TextureImage image;
+  if (!keepLastFrame_) {
+    error = "this run keeps no copy of its frames, so there is no screenshot for " + file.string();
+    return false;
+  }
   if (!ReadPixels(image)) {
     error = "no frame has been drawn yet, so there is no screenshot for " + file.string();
     return false;

@@ -51,8 +51,15 @@ class RenderSystem : public System {
   void OnRender() override;
   void OnSceneLoaded(Scene& scene) override;
 
-  /// The last drawn frame, rows from the bottom up; false before the first frame.
+  /// The last drawn frame, rows from the bottom up; false before the first frame, or when
+  /// no copy of it is kept.
   bool ReadPixels(TextureImage& out) const;
+  /// Whether a copy of each frame is kept for ReadPixels and Screenshot (the default). A
+  /// run that takes no screenshot may do without: that saves a window's worth of memory
+  /// whenever the 3D view has buffers of its own (scaled or multisampled). Takes effect at
+  /// the next frame.
+  void KeepLastFrame(bool keep);
+  bool keepsLastFrame() const { return keepLastFrame_; }
   /// Writes the last drawn frame as a PNG file.
   bool Screenshot(const std::filesystem::path& file, std::string& error) const;
 
@@ -73,6 +80,7 @@ class RenderSystem : public System {
   void ReadSettings(const Scene& scene);
   void ApplyQuality(RenderQuality::Level level);
   bool PrepareTarget(glm::ivec2 size);
+  void ReleaseCompiler();
   /// The topmost overlay that covers the screen, or overlays.size() when none does.
   size_t CoveringOverlay(const std::vector<OverlayPass*>& overlays, glm::ivec2 size);
 
@@ -98,6 +106,7 @@ class RenderSystem : public System {
   std::string rendererName_;
   RenderQuality::Level defaultLevel_ = RenderQuality::Level::High;
   RenderQuality::Level level_ = RenderQuality::Level::High;
+  bool keepLastFrame_ = true;
   RenderQuality qualitySettings_;
 };
 

@@ -51,12 +51,15 @@ void RenderTarget::Release() {
   size_ = sceneSize_ = glm::ivec2(0);
   samples_ = 0;
   askedSamples_ = -1;
+  ready_ = false;
   hasFrame_ = false;
 }
 
-bool RenderTarget::Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, std::string& error) {
+bool RenderTarget::Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, bool keepPicture,
+                          std::string& error) {
   sceneSize = glm::clamp(sceneSize, glm::ivec2(1), glm::max(size, glm::ivec2(1)));
-  if (size == size_ && sceneSize == sceneSize_ && samples == askedSamples_ && pictureFramebuffer_)
+  if (size == size_ && sceneSize == sceneSize_ && samples == askedSamples_ &&
+      keepPicture == askedKeep_ && ready_)
     return true;
   Release();
   if (size.x <= 0 || size.y <= 0) return true;
@@ -66,14 +69,20 @@ bool RenderTarget::Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, st
   if (given == 1) given = 0;
 
   const bool direct = given == 0 && sceneSize == size;
-  pictureColour_ = Renderbuffer(GL_RGBA8, size, 0);
-  depth_ = Renderbuffer(GL_DEPTH_COMPONENT24, direct ? size : sceneSize, given);
-  bool complete = Framebuffer(pictureFramebuffer_, pictureColour_, direct ? depth_ : 0);
+  bool complete = true;
+  if (direct || keepPicture) {
+    pictureColour_ = Renderbuffer(GL_RGBA8, size, 0);
+    depth_ = Renderbuffer(GL_DEPTH_COMPONENT24, direct ? size : sceneSize, given);
+    complete = Framebuffer(pictureFramebuffer_, pictureColour_, direct ? depth_ : 0);
+  } else {
+    depth_ = Renderbuffer(GL_DEPTH_COMPONENT24, sceneSize, given);
+  }
   if (!direct) {
     sceneColour_ = Renderbuffer(GL_RGBA8, sceneSize, given);
     complete = Framebuffer(sceneFramebuffer_, sceneColour_, depth_) && complete;
-    // Samples are resolved at the view's own size before it is scaled.
-    if (given > 0 && sceneSize != size) {
+    // Samples are resolved at the view's own size before it is scaled, and before they reach
+    // the window's buffer, whose format OpenGL ES does not let a resolve change.
+    if (given > 0 && (sceneSize != size || !keepPicture)) {
       resolveColour_ = Renderbuffer(GL_RGBA8, sceneSize, 0);
       complete = Framebuffer(resolveFramebuffer_, resolveColour_, 0) && complete;
     }
@@ -89,6 +98,8 @@ bool RenderTarget::Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, st
   sceneSize_ = sceneSize;
   samples_ = given;
   askedSamples_ = samples;
+  askedKeep_ = keepPicture;
+  ready_ = true;
   return true;
 }
 
@@ -98,7 +109,8 @@ void RenderTarget::BindScene() const {
 }
 
 void RenderTarget::ResolveScene() const {
-  if (!pictureFramebuffer_ || direct()) return;
+  if (!ready_ || direct()) return;
+  // Without a picture of its own, framebuffer 0 (the window's) is where the picture goes.
   if (resolveFramebuffer_) {
     Blit(sceneFramebuffer_, sceneSize_, resolveFramebuffer_, sceneSize_);
     Blit(resolveFramebuffer_, sceneSize_, pictureFramebuffer_, size_);
@@ -114,14 +126,14 @@ void RenderTarget::BindPicture() const {
 }
 
 void RenderTarget::Present(glm::ivec2 windowSize) const {
-  if (!pictureFramebuffer_) return;
-  Blit(pictureFramebuffer_, size_, 0, windowSize);
+  if (!ready_) return;
+  if (pictureFramebuffer_) Blit(pictureFramebuffer_, size_, 0, windowSize);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   hasFrame_ = true;
 }
 
 bool RenderTarget::Read(TextureImage& out) const {
-  if (!hasFrame_) return false;
+  if (!hasFrame_ || !pictureFramebuffer_) return false;
   out = TextureImage(size_.x, size_.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -6,7 +6,9 @@
 //
 // Reading the window itself after a swap gives undefined contents; the picture keeps the
 // last frame until the next one is drawn. When the view needs neither multisampling nor
-// scaling it is drawn straight into the picture, with no copy between them.
+// scaling it is drawn straight into the picture, with no copy between them. A run that takes
+// no screenshot need not keep one: then the view is resolved into the window's own buffer,
+// the interface is drawn there, and the picture's memory (a window's worth) is saved.
 #include <glm/glm.hpp>
 #include <string>
 
@@ -22,9 +24,11 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   /// Makes the picture `size` pixels and the 3D view `sceneSize` pixels (at most `size`)
-  /// with up to `samples` samples (0 or 1: none); keeps them when nothing changed. False
-  /// with `error` if the driver refuses.
-  bool Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, std::string& error);
+  /// with up to `samples` samples (0 or 1: none); keeps them when nothing changed. Without
+  /// `keepPicture` the window's buffer (of `size`) stands in for the picture wherever the view
+  /// has buffers of its own, and nothing can be read. False with `error` if the driver refuses.
+  bool Resize(glm::ivec2 size, glm::ivec2 sceneSize, int samples, bool keepPicture,
+              std::string& error);
   glm::ivec2 size() const { return size_; }
   glm::ivec2 sceneSize() const { return sceneSize_; }
   /// The samples the driver gave (0: none).
@@ -38,8 +42,10 @@ class RenderTarget {
   void BindPicture() const;
   /// Copies the picture onto the window's own framebuffer.
   void Present(glm::ivec2 windowSize) const;
-  /// The last picture, rows from the bottom up; false before any frame.
+  /// The last picture, rows from the bottom up; false before any frame or when none is kept.
   bool Read(TextureImage& out) const;
+  /// A picture of its own is kept (so Read can work).
+  bool keepsPicture() const { return pictureFramebuffer_ != 0; }
 
  private:
   void Release();
@@ -49,6 +55,8 @@ class RenderTarget {
   glm::ivec2 sceneSize_{0};
   int samples_ = 0;
   int askedSamples_ = -1;
+  bool askedKeep_ = true;
+  bool ready_ = false;
   unsigned int sceneFramebuffer_ = 0, sceneColour_ = 0;      // 0: the view draws into the picture
   unsigned int resolveFramebuffer_ = 0, resolveColour_ = 0;  // samples and scaling both
   unsigned int depth_ = 0;

@@ -1,7 +1,9 @@
 #include "engine/ui/Typeface.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -12,20 +14,45 @@ struct Typeface::Info {
   stbtt_fontinfo font{};
 };
 
-Typeface::~Typeface() = default;
+Typeface::~Typeface() {
+  if (mapped_) munmap(const_cast<unsigned char*>(data_), size_);
+}
 
 std::unique_ptr<Typeface> Typeface::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fd >= 0) close(fd);
     error = "no font file at " + file.string();
     return nullptr;
   }
   std::unique_ptr<Typeface> face(new Typeface());
-  face->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (status.st_size > 0) {
+    void* mapped =
+        mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
+      face->data_ = static_cast<const unsigned char*>(mapped);
+      face->size_ = static_cast<size_t>(status.st_size);
+      face->mapped_ = true;
+    } else {
+      // A file system that cannot map: read it whole instead.
+      face->owned_.resize(static_cast<size_t>(status.st_size));
+      size_t done = 0;
+      while (done < face->owned_.size()) {
+        const ssize_t n = pread(fd, face->owned_.data() + done, face->owned_.size() - done,
+                                static_cast<off_t>(done));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      face->owned_.resize(done);
+      face->data_ = face->owned_.data();
+      face->size_ = done;
+    }
+  }
+  close(fd);
   face->info_ = std::make_unique<Info>();
-  const int offset =
-      face->data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(face->data_.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&face->info_->font, face->data_.data(), offset)) {
+  const int offset = face->size_ >= 12 ? stbtt_GetFontOffsetForIndex(face->data_, 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&face->info_->font, face->data_, offset)) {
     error = file.string() + " is not a TrueType font";
     return nullptr;
   }

@@ -28,6 +28,8 @@ class Typeface {
   /// The font, or nullptr with `error` when the file is missing or not a font.
   static std::unique_ptr<Typeface> Load(const std::filesystem::path& file, std::string& error);
   ~Typeface();
+  Typeface(const Typeface&) = delete;
+  Typeface& operator=(const Typeface&) = delete;
 
   /// Metrics in ems (multiply by the font size).
   float ascent() const { return ascent_; }
@@ -42,7 +44,11 @@ class Typeface {
  private:
   Typeface() = default;
   struct Info;
-  std::vector<unsigned char> data_;
+  // The file mapped, not read: only the tables and outlines used become resident.
+  const unsigned char* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+  std::vector<unsigned char> owned_;  // the file's bytes where it cannot be mapped
   std::unique_ptr<Info> info_;
   float emScale_ = 1.0f;  // font units to ems
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;

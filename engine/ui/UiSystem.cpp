@@ -58,6 +58,22 @@ void UiSystem::StartDrawing() {
   drawing_ = true;
   OverlayList::Of(runtime_).Add(this);
   TakePart(SystemPhase::Render, false);  // its drawing step only looked for a context
+  // Built before the frame's drawing begins, with the other passes' programs: the renderer
+  // then lets the shader compiler go before its first frame fills memory.
+  MakeRenderer();
+}
+
+bool UiSystem::MakeRenderer() {
+  if (renderer_) return true;
+  if (rendererFailed_) return false;
+  std::string error;
+  renderer_ = UiRenderer::Create(error);
+  if (!renderer_) {
+    rendererFailed_ = true;
+    Log::EngineError("the interface is not drawn: " + error);
+    return false;
+  }
+  return true;
 }
 
 // Canvases ----------------------------------------------------------------------------------
@@ -334,16 +350,7 @@ bool UiSystem::CoversScreen(int widthPx, int heightPx) {
 }
 
 void UiSystem::DrawOverlay(int widthPx, int heightPx) {
-  if (!renderer_) {
-    if (rendererFailed_) return;
-    std::string error;
-    renderer_ = UiRenderer::Create(error);
-    if (!renderer_) {
-      rendererFailed_ = true;
-      Log::EngineError("the interface is not drawn: " + error);
-      return;
-    }
-  }
+  if (!MakeRenderer()) return;
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
   // The frame's code has moved things since input: lay out again for what is drawn.
   if (!laidOutToDraw_) Layout();

@@ -106,6 +106,8 @@ class UiSystem : public System, public OverlayPass {
   void AdvanceFade(float unscaledDt);
   void SortCanvases();
   void StartDrawing();
+  /// The GL renderer, made on first need; false when it cannot be (said once in the log).
+  bool MakeRenderer();
 
   Runtime& runtime_;
   const InputState* input_ = nullptr;

@@ -146,12 +146,22 @@ TEST(ContentReaderTest, GoodValuesAreReadAndAbsentOnesKeepTheirDefault) {
 }
 
 TEST(ContentReaderTest, TheFirstProblemStopsTheReadingAndLaterReadsChangeNothing) {
-  const json document = json::parse(R"({"a": "x", "b": "y", "c": 3, "list": [1, 2, 3]})");
+  const json document = json::parse(R"({"a": "x", "b": "y", "c": 3, "list": [1, 2, 3],
+    "name": "Hero", "on": true, "at": [1, 2, 3]})");
   ContentReader r(document, "f.json");
   float a = 1.0f, c = 1.0f;
   EXPECT_FALSE(r.Number("a", a));
   EXPECT_FALSE(r.Number("b", a));
   EXPECT_FALSE(r.Number("c", c));  // good, but not read any more
+  std::string name = "unset";
+  bool on = false;
+  glm::vec3 at{0.0f};
+  EXPECT_FALSE(r.Text("name", name));
+  EXPECT_FALSE(r.Bool("on", on));
+  EXPECT_FALSE(r.Vec3("at", at));
+  EXPECT_EQ(name, "unset");
+  EXPECT_FALSE(on);
+  EXPECT_EQ(at, glm::vec3(0.0f));
   EXPECT_FALSE(r.AllowedKeys({}));
   EXPECT_FALSE(r.Member("list").ExpectObject());
   int items = 0;

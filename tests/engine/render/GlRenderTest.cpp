@@ -111,6 +111,18 @@ TEST_P(GlRenderTest, DrawsTheSceneAndReadsItBack) {
   EXPECT_FALSE(log.Contains("OpenGL reported error"));
 }
 
+TEST_P(GlRenderTest, ProgramsBuiltAfterTheFirstFrameStillDraw) {
+  // The first frame lets the shader compiler's tables go; building again must still work.
+  rendertest::Build(runtime, kLookDown);
+  runtime.Frame(kDt);
+  renderer().Detach();
+  std::string error;
+  ASSERT_TRUE(renderer().Attach(*window, error)) << error;
+  runtime.Frame(kDt);
+  EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 0, 0));
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
+}
+
 TEST_P(GlRenderTest, TheBoxShadowsTheGroundAwayFromTheSun) {
   rendertest::Build(runtime, kLookDown);
   runtime.Frame(kDt);
@@ -333,6 +345,56 @@ TEST_P(GlRenderTest, WallsSeenEdgeOnAtTheHorizonDrawAsUsual) {
     const glm::ivec3 ground = Pixel(kWidth / 2, 2);
     EXPECT_LT(std::abs(ground.r - ground.b), 60);
   }
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
+}
+
+/// What the window's own buffer holds now (the frame drawn and not yet swapped).
+TextureImage WindowPixels(int width, int height) {
+  TextureImage image(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+TEST_P(GlRenderTest, WithoutAKeptCopyTheWindowShowsTheSamePicture) {
+  rendertest::Build(runtime, kWallsAtTheHorizon);
+  for (const auto& wall : runtime.Find("Walls")->children()) {
+    auto* r = wall->AddComponent<MeshRenderer>();
+    r->mesh = "box";
+    r->material().mainTexture = "bricks";
+  }
+  std::vector<int> calls;
+  RecordingOverlay strip(1, {0, 1, 0}, calls);
+  OverlayList::Of(runtime).Add(&strip);
+  for (const char* quality : {"low", "medium", "high"}) {
+    SCOPED_TRACE(quality);
+    runtime.prefs().SetString("quality", quality);
+    renderer().KeepLastFrame(true);
+    runtime.Frame(kDt);
+    TextureImage kept;
+    ASSERT_TRUE(renderer().ReadPixels(kept));
+    renderer().KeepLastFrame(false);
+    // What the kept frame left in the window must not pass for the new one.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    runtime.Frame(kDt);
+    const TextureImage shown = WindowPixels(kWidth, kHeight);
+    EXPECT_EQ(LargestDifference(kept, shown), 0);
+    EXPECT_EQ(glm::ivec3(shown.Get(kWidth / 2, 2) * 255.0f + 0.5f), glm::ivec3(0, 255, 0))
+        << "the overlay in the window";
+  }
+  // Nothing kept: no screenshot, said plainly, rather than an old or empty picture.
+  TextureImage none;
+  EXPECT_FALSE(renderer().ReadPixels(none));
+  std::string error;
+  EXPECT_FALSE(renderer().Screenshot("unused.png", error));
+  EXPECT_NE(error.find("keeps no copy"), std::string::npos) << error;
+  OverlayList::Of(runtime).Remove(&strip);
+  runtime.prefs().DeleteKey("quality");
   EXPECT_FALSE(log.Contains("OpenGL reported error"));
 }
 
