@@ -27,21 +27,40 @@ void PrintRow(const char* figure, const SampleStats& s, int decimals) {
               decimals, s.max);
 }
 
-// Where the frame goes: the median of the runs' per-phase means, beside the frame figure.
-void PrintPhases(const std::vector<TrackRunResult>& runs) {
-  std::printf("  %-22s %10s %10s\n", "frame phase", "median us", "share");
-  std::array<double, engine::FrameProfile::kPhaseCount> medians{};
-  double sum = 0.0;
+using PhaseMedians = std::array<double, engine::FrameProfile::kPhaseCount>;
+
+// Where the frame goes: the median of the runs' per-phase means.
+PhaseMedians MedianPhases(const std::vector<TrackRunResult>& runs) {
+  PhaseMedians medians{};
   for (size_t i = 0; i < medians.size(); ++i) {
     std::vector<double> values;
     for (const auto& r : runs) values.push_back(r.phaseUs[i]);
     medians[i] = SampleStats::Of(std::move(values)).median;
-    sum += medians[i];
   }
+  return medians;
+}
+
+std::string PhaseName(size_t i) {
+  return std::string(engine::FrameProfile::Name(static_cast<engine::FramePhase>(i)));
+}
+
+void PrintPhases(const PhaseMedians& medians) {
+  std::printf("  %-22s %10s %10s\n", "frame phase", "median us", "share");
+  double sum = 0.0;
+  for (double m : medians) sum += m;
   for (size_t i = 0; i < medians.size(); ++i)
-    std::printf("  %-22s %10.3f %9.1f%%\n",
-                std::string(engine::FrameProfile::Name(static_cast<engine::FramePhase>(i))).c_str(),
-                medians[i], sum > 0.0 ? 100.0 * medians[i] / sum : 0.0);
+    std::printf("  %-22s %10.3f %9.1f%%\n", PhaseName(i).c_str(), medians[i],
+                sum > 0.0 ? 100.0 * medians[i] / sum : 0.0);
+}
+
+// One row for the results table, so the profile stands beside the frame figure it explains.
+std::string PhaseRow(const PhaseMedians& medians) {
+  std::string row;
+  for (size_t i = 0; i < medians.size(); ++i) {
+    if (i > 0) row += ", ";
+    row += PhaseName(i) + " " + ResultsFile::Number(medians[i], 3, "");
+  }
+  return row;
 }
 
 }  // namespace
@@ -93,7 +112,8 @@ void TrackSuite::Summarise(const TrackSetup& setup, const std::vector<TrackRunRe
   PrintRow("first frame ms", first, 2);
   PrintRow("max RSS MB", rss, 1);
   std::printf("  end state: %s\n", runs.front().EndState().c_str());
-  PrintPhases(runs);
+  const PhaseMedians phases = MedianPhases(runs);
+  PrintPhases(phases);
   std::printf("\n");
 
   const std::string label = Label(setup);
@@ -107,6 +127,8 @@ void TrackSuite::Summarise(const TrackSetup& setup, const std::vector<TrackRunRe
   results.Add(label + ": scene build, median of " + n, range(build, 2, "ms"));
   results.Add(label + ": process start to first frame, median of " + n, range(first, 2, "ms"));
   results.Add(label + ": max RSS, median of " + n, range(rss, 1, "MB"));
+  results.Add(label + ": frame phases in the timed frames (one in 64), µs, median of " + n,
+              PhaseRow(phases));
   if (setup.character) results.Add(label + ": end state", runs.front().EndState());
 }
 
