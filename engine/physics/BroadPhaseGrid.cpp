@@ -194,7 +194,8 @@ void BroadPhaseGrid::Pack() {
   for (int id : loose_) items_[size_t(id)].list = List::Fresh;
   loose_.clear();
   looseCells_.clear();
-  fresh_.clear();
+  // Its room is given back: after a level's bulk join it would hold one place per collider.
+  std::vector<int>().swap(fresh_);
   std::vector<int>().swap(packedIds_);
   auto packs = [](const Item& item) {
     return item.live && !item.outside && (item.list == List::Fresh || item.list == List::Packed);

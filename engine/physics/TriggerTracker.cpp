@@ -70,7 +70,10 @@ void TriggerTracker::Forget(int id) {
 }
 
 void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
-  ++step_;
+  if (++step_ == 0) {
+    std::fill(lookedAt_.begin(), lookedAt_.end(), 0u);
+    step_ = 1;
+  }
   const auto queue = std::move(queue_);
   queue_.clear();
   size_t sharedUntil = 0;

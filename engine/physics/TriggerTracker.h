@@ -51,14 +51,16 @@ class TriggerTracker {
 
   std::vector<int> queue_;
   std::vector<uint8_t> queued_;
-  std::vector<uint64_t> lookedAt_;  ///< the step in which each id was last looked at
+  /// The step in which each id was last looked at. Narrow (one per collider of a level);
+  /// when the step count wraps, every mark is cleared.
+  std::vector<uint32_t> lookedAt_;
   /// Only colliders overlapping something have an entry: most of a level rests alone.
   std::unordered_map<int, std::vector<int>> partners_;
   std::vector<int> candidates_;
   std::vector<int> shared_;
   std::vector<int> touching_;
   std::vector<int> passed_;
-  uint64_t step_ = 0;
+  uint32_t step_ = 0;
 };
 
 }  // namespace engine

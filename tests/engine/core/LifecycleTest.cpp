@@ -268,5 +268,22 @@ TEST_F(LifecycleTest, ShutdownDisablesAndDestroysEverythingOnce) {
   EXPECT_EQ(runtime.FindIncludingHidden("A"), nullptr);
 }
 
+TEST_F(LifecycleTest, ShutdownVisitsTheRootsItBeganWithThoughAStepChangesThem) {
+  Build(runtime, R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]},
+    {"name": "B", "components": [{"type": "Probe"}]},
+    {"name": "C", "components": [{"type": "Probe"}]}]})");
+  runtime.Frame(kDt);
+  ProbeOn(runtime, "A").atDisable = [&](Probe&) {
+    runtime.DontDestroyOnLoad(Named("C"));
+    runtime.CreateObject("Late").AddComponent<Probe>();
+  };
+  TakeSteps();
+  runtime.Shutdown();
+  EXPECT_THAT(TakeSteps(), ElementsAre("A:disable", "Late:create", "Late:enable", "B:disable",
+                                       "C:disable", "A:destroy", "B:destroy", "C:destroy"));
+  EXPECT_EQ(runtime.FindIncludingHidden("C"), nullptr);
+  EXPECT_EQ(runtime.FindIncludingHidden("Late"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::coretest
