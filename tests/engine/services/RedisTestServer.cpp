@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdarg>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,9 @@ extern char** environ;
 namespace engine {
 
 RedisTestServer::RedisTestServer() : port_(FreePort()) {
-  Start();
+  // A test running beside this one may be handed the same free port first: then ours could
+  // not bind, and its server would answer in our place until that test stops it.
+  for (int attempt = 0; attempt < 5 && !Start(); ++attempt) port_ = FreePort();
 }
 
 RedisTestServer::~RedisTestServer() {
@@ -68,7 +71,10 @@ bool RedisTestServer::Start() {
     if (client_ != nullptr) redisFree(client_);
     client_ = redisConnect("127.0.0.1", port_);
     if (client_ != nullptr && client_->err == 0) {
-      if (Reply pong = Command("PING"); pong && pong->type == REDIS_REPLY_STATUS) return true;
+      if (Reply pong = Command("PING"); pong && pong->type == REDIS_REPLY_STATUS) {
+        if (AnswersFromOurProcess()) return true;
+        break;  // another test's server holds the port
+      }
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it could not start
         pid_ = -1;
@@ -79,6 +85,15 @@ bool RedisTestServer::Start() {
   }
   Kill();
   return false;
+}
+
+bool RedisTestServer::AnswersFromOurProcess() {
+  Reply info = Command("INFO server");
+  if (!info || info->type != REDIS_REPLY_STRING) return false;
+  const std::string text(info->str, info->len);
+  const std::string key = "process_id:";
+  const auto at = text.find(key);
+  return at != std::string::npos && std::atol(text.c_str() + at + key.size()) == pid_;
 }
 
 void RedisTestServer::Kill() {

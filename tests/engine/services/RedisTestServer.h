@@ -18,7 +18,7 @@ class RedisTestServer {
   RedisTestServer(const RedisTestServer&) = delete;
   RedisTestServer& operator=(const RedisTestServer&) = delete;
 
-  /// Starts the server (again, after Kill) on port(); true once it answers PING.
+  /// Starts the server (again, after Kill) on port(); true once it answers PING as itself.
   bool Start();
   bool running() const { return pid_ > 0; }
   /// Ends it at once, as a crash would (SIGKILL).
@@ -37,6 +37,8 @@ class RedisTestServer {
   static int FreePort();
 
  private:
+  bool AnswersFromOurProcess();
+
   int port_;
   pid_t pid_ = -1;
   redisContext* client_ = nullptr;
