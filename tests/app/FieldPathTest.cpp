@@ -7,6 +7,7 @@
 #include "app/LifecycleProbe.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "tests/support/SceneText.h"
 
 namespace app {
 namespace {
@@ -14,18 +15,14 @@ namespace {
 class FieldPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto root = nlohmann::json::parse(R"({"objects": [
+    kestrel::test::BuildSceneText(runtime, R"({"objects": [
       {"name": "Hero", "tag": "Player", "position": [1, 2, 3],
        "components": [{"type": "LifecycleProbe", "label": "hero", "updates": 4}]},
       {"name": "Panel", "active": false, "children": [
         {"name": "Card", "position": [0, 1, 0]}]},
       {"name": "Two.Words", "components": [{"type": "LifecycleProbe", "label": "dotted"}]}
-    ]})");
-    engine::SceneLoader loader(runtime.config().contentDir / "prefabs");
-    std::string error;
-    auto data = loader.LoadJson("Test", root, "Test.json", error);
-    ASSERT_TRUE(data) << error;
-    ASSERT_TRUE(runtime.LoadSceneData(data));
+    ]})",
+                                  runtime.config().contentDir / "prefabs");
   }
 
   /// The value at `text`, or the error as a string.

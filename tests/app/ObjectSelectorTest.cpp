@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Slider.h"
+#include "tests/support/SceneText.h"
 
 namespace app {
 namespace {
@@ -16,18 +17,14 @@ class ObjectSelectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The first slider sits on a hidden object, after an object of the same name.
-    const auto root = nlohmann::json::parse(R"({"objects": [
+    kestrel::test::BuildSceneText(runtime, R"({"objects": [
       {"name": "Bar", "components": [{"type": "Camera"}]},
       {"name": "Panel", "active": false, "children": [
         {"name": "Bar", "components": [{"type": "Slider", "value": 0.25}]}
       ]},
       {"name": "Other", "components": [{"type": "Slider", "value": 0.75}]}
-    ]})");
-    engine::SceneLoader loader(runtime.config().contentDir / "prefabs");
-    std::string error;
-    auto data = loader.LoadJson("Test", root, "Test.json", error);
-    ASSERT_TRUE(data) << error;
-    ASSERT_TRUE(runtime.LoadSceneData(data));
+    ]})",
+                                  runtime.config().contentDir / "prefabs");
   }
   engine::Runtime runtime;
 };

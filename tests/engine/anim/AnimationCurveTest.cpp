@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationCurve.h"
+#include "tests/support/SceneText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,7 @@
 namespace engine {
 namespace {
 
-class NoRefs : public RefResolver {
- public:
-  std::shared_ptr<Object> Resolve(const nlohmann::json&, std::string& error) const override {
-    error = "no references here";
-    return nullptr;
-  }
-};
+using kestrel::test::NoRefs;
 
 TEST(AnimationCurveTest, PassesThroughItsKeys) {
   const AnimationCurve curve(

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/SceneText.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -410,12 +411,7 @@ TEST_F(AnimatorTest, DescribedForScenesAndCallbacks) {
     EXPECT_EQ(type.FindMethod(method)->arity, 1);
   }
   const nlohmann::json argument = "wave";
-  class NoRefs : public RefResolver {
-   public:
-    std::shared_ptr<Object> Resolve(const nlohmann::json&, std::string&) const override {
-      return nullptr;
-    }
-  } refs;
+  const kestrel::test::NoRefs refs;
   EXPECT_EQ(type.FindMethod("Play")->call(*animator, &argument, &refs), "");
   EXPECT_EQ(type.FindField("state")->read(*animator), "wave");
 }

@@ -6,17 +6,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/SceneText.h"
 
 namespace engine {
 namespace {
 
-class NoRefs : public RefResolver {
- public:
-  std::shared_ptr<Object> Resolve(const nlohmann::json&, std::string& error) const override {
-    error = "no references here";
-    return nullptr;
-  }
-};
+using kestrel::test::NoRefs;
 
 TEST(ObjectDescriptionTest, EveryObjectCarriesItsOwnDescriptions) {
   Runtime runtime;

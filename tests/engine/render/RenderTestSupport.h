@@ -8,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "tests/support/SceneText.h"
 
 namespace engine::rendertest {
 
@@ -20,11 +21,7 @@ inline RuntimeConfig Config() {
 
 /// Builds scene JSON text as the active scene; fails the test on any error.
 inline void Build(Runtime& runtime, std::string_view text) {
-  SceneLoader loader(Config().contentDir / "prefabs");
-  std::string error;
-  auto data = loader.LoadJson("Test", nlohmann::json::parse(text), "test.json", error);
-  ASSERT_TRUE(data) << error;
-  ASSERT_TRUE(runtime.LoadSceneData(data)) << runtime.lastLoadError();
+  kestrel::test::BuildSceneText(runtime, text, Config().contentDir / "prefabs");
 }
 
 }  // namespace engine::rendertest

@@ -7,6 +7,7 @@
 #include "engine/core/VirtualClock.h"
 #include "engine/services/AnalyticsTracker.h"
 #include "tests/support/EngineContent.h"
+#include "tests/support/SceneText.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -14,13 +15,7 @@ namespace {
 
 using kestrel::test::TempFolder;
 
-class NoRefs : public RefResolver {
- public:
-  std::shared_ptr<Object> Resolve(const nlohmann::json&, std::string& error) const override {
-    error = "no references here";
-    return nullptr;
-  }
-};
+using kestrel::test::NoRefs;
 
 class AnalyticsTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/InputSource.h"
+#include "tests/support/SceneText.h"
 
 namespace engine::uitest {
 
@@ -73,11 +74,7 @@ inline RuntimeConfig FixtureConfig() {
 
 /// Builds scene JSON text as the active scene; fails the test on any error.
 inline void Build(Runtime& runtime, std::string_view text) {
-  std::string error;
-  SceneLoader loader(ContentDir() / "prefabs");
-  auto data = loader.LoadJson("Test", nlohmann::json::parse(text), "test.json", error);
-  ASSERT_TRUE(data) << error;
-  ASSERT_TRUE(runtime.LoadSceneData(data)) << runtime.lastLoadError();
+  kestrel::test::BuildSceneText(runtime, text, ContentDir() / "prefabs");
 }
 
 template <typename T>
