@@ -19,13 +19,8 @@ endif()
 # Played back in a fresh data folder, as a fresh install.
 kestrel_run(0 --headless --replay ${WORK_DIR}/run.replay --data-dir ${WORK_DIR}/replayed
   --dump-state ${WORK_DIR}/replayed.json)
-if(NOT RUN_OUT STREQUAL recorded_out)
-  message(FATAL_ERROR "the replay logged other lines\n--- recorded\n${recorded_out}\n--- replayed\n${RUN_OUT}")
-endif()
-file(READ ${WORK_DIR}/replayed.json replayed_state)
-if(NOT replayed_state STREQUAL recorded_state)
-  message(FATAL_ERROR "the replay ended elsewhere\n--- recorded\n${recorded_state}\n--- replayed\n${replayed_state}")
-endif()
+expect_same_run("the replay" "${recorded_out}" "${RUN_OUT}" ${WORK_DIR}/recorded.json
+  ${WORK_DIR}/replayed.json)
 file(READ ${WORK_DIR}/recorded/prefs.json recorded_prefs)
 file(READ ${WORK_DIR}/replayed/prefs.json replayed_prefs)
 if(NOT replayed_prefs STREQUAL recorded_prefs)

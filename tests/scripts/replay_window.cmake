@@ -22,14 +22,8 @@ file(READ ${WORK_DIR}/window.replay replay_text)
 expect_contains("${replay_text}" "ad-overlay on")
 kestrel_run(0 --headless --replay ${WORK_DIR}/window.replay --data-dir ${WORK_DIR}/headless
   --dump-state ${WORK_DIR}/headless.json)
-if(NOT RUN_OUT STREQUAL window_out)
-  message(FATAL_ERROR "the headless replay logged other lines\n--- window\n${window_out}\n--- headless\n${RUN_OUT}")
-endif()
-file(READ ${WORK_DIR}/window.json window_state)
-file(READ ${WORK_DIR}/headless.json headless_state)
-if(NOT headless_state STREQUAL window_state)
-  message(FATAL_ERROR "the headless replay ended elsewhere\n${window_state}\n---\n${headless_state}")
-endif()
+expect_same_run("the headless replay" "${window_out}" "${RUN_OUT}" ${WORK_DIR}/window.json
+  ${WORK_DIR}/headless.json)
 
 kestrel_run(0 --headless --scene Level1 --frames 30 --data-dir ${WORK_DIR}/short
   --dump-state ${WORK_DIR}/short.json --record ${WORK_DIR}/short.replay)
@@ -41,11 +35,5 @@ execute_process(COMMAND ${window} ${KESTREL} --no-vsync --replay ${WORK_DIR}/sho
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the windowed replay failed (${code}):\n${shown_out}\n${err}")
 endif()
-if(NOT shown_out STREQUAL short_out)
-  message(FATAL_ERROR "the windowed replay logged other lines\n${short_out}\n---\n${shown_out}")
-endif()
-file(READ ${WORK_DIR}/short.json short_state)
-file(READ ${WORK_DIR}/shown.json shown_state)
-if(NOT shown_state STREQUAL short_state)
-  message(FATAL_ERROR "the windowed replay ended elsewhere\n${short_state}\n---\n${shown_state}")
-endif()
+expect_same_run("the windowed replay" "${short_out}" "${shown_out}" ${WORK_DIR}/short.json
+  ${WORK_DIR}/shown.json)
