@@ -75,7 +75,6 @@ void Object::SetParent(Object* parent, bool keepWorld) {
 
   auto self = shared_from_this();
   auto& from = parent_ ? parent_->children_ : runtime_.tree_.RootsOf(*this);
-  runtime_.tree_.WillChange(from);
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
   if (parent) {

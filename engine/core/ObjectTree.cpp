@@ -29,10 +29,8 @@ void ObjectTree::Attach(std::shared_ptr<Object> root, Object* parent) {
   root->parent_ = parent;
   if (parent)
     parent->children_.push_back(std::move(root));
-  else {
-    activeScene_->KeepRoots();
+  else
     activeScene_->roots_.push_back(std::move(root));
-  }
   MarkChanged();
 }
 
@@ -44,27 +42,19 @@ Roots& ObjectTree::SiblingsOf(Object& object) {
   return object.parent_ ? object.parent_->children_ : RootsOf(object);
 }
 
-void ObjectTree::WillChange(Roots& list) {
-  if (&list == &activeScene_->roots_) activeScene_->KeepRoots();
-  if (&list == &surviving_.roots_) surviving_.KeepRoots();
-}
-
 void ObjectTree::Unlink(Roots& siblings, Object& object) {
   auto keep = object.shared_from_this();
-  WillChange(siblings);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
   object.parent_ = nullptr;
   MarkChanged();
 }
 
 void ObjectTree::AddRoot(std::shared_ptr<Object> object) {
-  activeScene_->KeepRoots();
   activeScene_->roots_.push_back(std::move(object));
   MarkChanged();
 }
 
 void ObjectTree::ClearRoots(Scene& scene) {
-  scene.KeepRoots();
   scene.roots_.clear();
   MarkChanged();
 }
@@ -72,8 +62,6 @@ void ObjectTree::ClearRoots(Scene& scene) {
 void ObjectTree::MoveToSurviving(Object& object) {
   auto self = object.shared_from_this();
   auto& roots = activeScene_->roots_;
-  activeScene_->KeepRoots();
-  surviving_.KeepRoots();
   roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
   surviving_.roots_.push_back(self);
   ForSubtree(object, [this](Object& o) {

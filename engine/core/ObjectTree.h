@@ -39,8 +39,6 @@ class ObjectTree {
   std::vector<std::shared_ptr<Object>>& SiblingsOf(Object& object);
   /// Takes the object out of `siblings` (found by SiblingsOf) and from its parent.
   void Unlink(std::vector<std::shared_ptr<Object>>& siblings, Object& object);
-  /// To be called before `list` (a parent's children or a scene's roots) changes.
-  void WillChange(std::vector<std::shared_ptr<Object>>& list);
   /// Makes a placed object a root of the active scene (it was unlinked from its parent).
   void AddRoot(std::shared_ptr<Object> object);
   /// Drops the scene's roots (after their lifecycle ended).

@@ -372,34 +372,12 @@ void Runtime::DestroyTree(Object& object) {
   tree_.Forget(object);
 }
 
-template <typename... Steps>
-void Runtime::ForRootsAsBegun(Scene& scene, Steps&&... steps) {
-  // A level's list is long: it is copied only if a step is about to change it (or the
-  // scene goes), not on every walk.
-  Scene::RootsKeeper keeper;
-  keeper.outer = scene.keeper_;
-  scene.keeper_ = &keeper;
-  auto walk = [&](auto& step) {
-    for (size_t i = 0;; ++i) {
-      const auto& roots = keeper.taken ? keeper.before : scene.roots_;
-      if (i >= roots.size()) return;
-      std::shared_ptr<Object> root = roots[i];
-      step(*root);
-    }
-  };
-  (walk(steps), ...);
-  if (!keeper.sceneGone) scene.keeper_ = keeper.outer;
-}
-
 void Runtime::UnloadRoots(Scene& scene) {
-  ForRootsAsBegun(
-      scene,
-      [&](Object& root) {
-        if (root.scene() && root.activeInHierarchy()) DeactivateTree(root, true);
-      },
-      [&](Object& root) {
-        if (root.scene()) DestroyTree(root);
-      });
+  const auto roots = scene.roots();
+  for (const auto& root : roots)
+    if (root->scene() && root->activeInHierarchy()) DeactivateTree(*root, true);
+  for (const auto& root : roots)
+    if (root->scene()) DestroyTree(*root);
 }
 
 void Runtime::Shutdown() {
@@ -564,9 +542,9 @@ bool Runtime::SwitchToScene(const SceneData& data, int buildIndex) {
   tree_.ReplaceActiveScene(std::move(scene));
   time_.timeSinceLevelLoad = 0.0;
   ForEachSystem([&](System& s) { s.OnSceneLoaded(tree_.activeScene()); });
-  ForRootsAsBegun(tree_.activeScene(), [&](Object& root) {
-    if (root.scene() && root.activeSelf()) ActivateTree(root);
-  });
+  const auto roots = tree_.activeScene().roots();
+  for (const auto& root : roots)
+    if (root->scene() && root->activeSelf()) ActivateTree(*root);
   return true;
 }
 

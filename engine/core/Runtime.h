@@ -187,9 +187,6 @@ class Runtime {
   void RemoveNow(Object& object);
   void DestroyTree(Object& object);
   void UnloadRoots(Scene& scene);
-  /// Runs each step, in turn, over the roots the scene had when this began.
-  template <typename... Steps>
-  static void ForRootsAsBegun(Scene& scene, Steps&&... steps);
 
   // Scenes
   bool SwitchToScene(const SceneData& data, int buildIndex);

@@ -12,12 +12,6 @@ class Object;
 class Scene {
  public:
   Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
-  ~Scene() {
-    KeepRoots();
-    for (RootsKeeper* k = keeper_; k; k = k->outer) k->sceneGone = true;
-  }
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
@@ -29,24 +23,6 @@ class Scene {
  private:
   friend class ObjectTree;
   friend class SceneBuilder;
-  friend class Runtime;
-  /// A walk over the roots that must see them as they were when it began, though its
-  /// steps may change the list: the list is copied only when that happens, just before.
-  struct RootsKeeper {
-    std::vector<std::shared_ptr<Object>> before;
-    bool taken = false;
-    bool sceneGone = false;
-    RootsKeeper* outer = nullptr;  ///< a walk of the same scene still under way
-  };
-  /// Called before any change to the roots.
-  void KeepRoots() {
-    for (RootsKeeper* k = keeper_; k; k = k->outer)
-      if (!k->taken) {
-        k->before = roots_;
-        k->taken = true;
-      }
-  }
-  RootsKeeper* keeper_ = nullptr;
   std::string name_;
   int buildIndex_ = -1;
   std::vector<std::shared_ptr<Object>> roots_;
