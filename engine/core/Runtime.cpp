@@ -66,24 +66,26 @@ Runtime::~Runtime() {
   while (!systems_.empty()) {
     std::unique_ptr<System> going = std::move(systems_.back());
     systems_.pop_back();
-    std::erase_if(systemsByType_, [&](const auto& entry) { return entry.second == going.get(); });
+    std::replace(systemsBySlot_.begin(), systemsBySlot_.end(), going.get(),
+                 static_cast<System*>(nullptr));
     phases_.Remove(*going);
     going.reset();
   }
-  systemsByType_.clear();
+  systemsBySlot_.clear();
 }
 
 void Runtime::CreateSystems() {
   for (const SystemRegistry::Entry* entry : SystemRegistry::Instance().InOrder())
-    AddSystem(entry->type, entry->make(*this), entry->steps);
+    AddSystem(entry->slot, entry->make(*this), entry->steps);
   for (const auto& system : systems_)
     if (auto* input = dynamic_cast<FrameInput*>(system.get())) frameInput_ = input;
   EngineAssert::That(frameInput_ != nullptr,
                      "the runtime was built without an input system: link the whole engine");
 }
 
-void Runtime::AddSystem(std::type_index type, std::unique_ptr<System> system, uint8_t steps) {
-  systemsByType_[type] = system.get();
+void Runtime::AddSystem(size_t slot, std::unique_ptr<System> system, uint8_t steps) {
+  if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+  systemsBySlot_[slot] = system.get();
   phases_.Add(*system, steps);
   systems_.push_back(std::move(system));
 }

@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameInput.h"
@@ -27,6 +25,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/System.h"
 #include "engine/core/SystemPhases.h"
+#include "engine/core/SystemSlot.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -162,7 +161,7 @@ class Runtime {
   friend class Component;
 
   void CreateSystems();
-  void AddSystem(std::type_index type, std::unique_ptr<System> system, uint8_t steps);
+  void AddSystem(size_t slot, std::unique_ptr<System> system, uint8_t steps);
   // Frame phases
   void TakeInput(float dtReal);
   void RunStarts();
@@ -219,8 +218,8 @@ class Runtime {
   std::string lastLoadError_;
 
   std::vector<std::unique_ptr<System>> systems_;  // in SystemOrder, then any made later
-  std::unordered_map<std::type_index, System*> systemsByType_;
-  SystemPhases phases_;  // the systems each phase visits
+  std::vector<System*> systemsBySlot_;            // by SystemSlot::Of the class; null where none
+  SystemPhases phases_;                           // the systems each phase visits
   bool inFrame_ = false;
 };
 
@@ -258,19 +257,18 @@ void Runtime::ForEachObject(F&& visit, bool includeHidden) const {
 
 template <typename T>
 T& Runtime::GetSystem() {
-  auto it = systemsByType_.find(std::type_index(typeid(T)));
-  if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+  if (T* found = FindSystem<T>()) return *found;
   // A system of no SystemOrder slot (a test's own) joins the end of the order.
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
-  AddSystem(std::type_index(typeid(T)), std::move(system), System::StepsOf<T>());
+  AddSystem(SystemSlot::Of<T>(), std::move(system), System::StepsOf<T>());
   return ref;
 }
 
 template <typename T>
 T* Runtime::FindSystem() const {
-  auto it = systemsByType_.find(std::type_index(typeid(T)));
-  return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  const size_t slot = SystemSlot::Of<T>();
+  return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
 }
 
 }  // namespace engine

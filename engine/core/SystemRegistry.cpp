@@ -11,8 +11,8 @@ SystemRegistry& SystemRegistry::Instance() {
   return registry;
 }
 
-void SystemRegistry::Add(SystemOrder order, std::type_index type, Factory make, uint8_t steps) {
-  entries_.push_back({order, type, std::move(make), steps});
+void SystemRegistry::Add(SystemOrder order, size_t slot, Factory make, uint8_t steps) {
+  entries_.push_back({order, slot, std::move(make), steps});
 }
 
 std::vector<const SystemRegistry::Entry*> SystemRegistry::InOrder() const {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemSlot.h"
 
 namespace engine {
 
@@ -37,13 +37,13 @@ class SystemRegistry {
   using Factory = std::function<std::unique_ptr<System>(Runtime&)>;
   struct Entry {
     SystemOrder order;
-    std::type_index type;
+    size_t slot;  ///< SystemSlot::Of the class
     Factory make;
     uint8_t steps;  ///< the phases whose steps the class defines (System::StepsOf)
   };
 
   static SystemRegistry& Instance();
-  void Add(SystemOrder order, std::type_index type, Factory make, uint8_t steps);
+  void Add(SystemOrder order, size_t slot, Factory make, uint8_t steps);
   /// The registered systems in SystemOrder.
   std::vector<const Entry*> InOrder() const;
 
@@ -55,8 +55,8 @@ template <typename T>
 struct SystemRegistrar {
   explicit SystemRegistrar(SystemOrder order) {
     SystemRegistry::Instance().Add(
-        order, std::type_index(typeid(T)),
-        [](Runtime& runtime) { return std::make_unique<T>(runtime); }, System::StepsOf<T>());
+        order, SystemSlot::Of<T>(), [](Runtime& runtime) { return std::make_unique<T>(runtime); },
+        System::StepsOf<T>());
   }
 };
 
