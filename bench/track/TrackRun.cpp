@@ -1,5 +1,7 @@
 #include "bench/track/TrackRun.h"
 
+#include <sched.h>
+
 #include "bench/common/ChildProcess.h"
 #include "bench/track/TrackRunner.h"
 #include "bench/track/TrackScene.h"
@@ -40,6 +42,7 @@ TrackRunResult TrackRun::Play(const TrackSetup& setup,
     result.phaseUs[i] = runtime.frameProfile().MeanMicros(static_cast<engine::FramePhase>(i));
 
   result.maxRssKb = ChildProcess::SelfMaxRssKb();
+  result.cpu = sched_getcpu();
   if (runner) {
     result.pickups = runner->pickups;
     result.obstacleHits = runner->obstacleHits;

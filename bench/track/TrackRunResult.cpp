@@ -40,9 +40,9 @@ std::string TrackRunResult::EndState() const {
 std::string TrackRunResult::HumanLine() const {
   return Format(
       "L=%-6d %s %d frames: %7.3f us/frame, build %8.2f ms, first frame %8.2f ms, "
-      "max RSS %6.1f MB | %s",
+      "max RSS %6.1f MB, cpu %2d | %s",
       setup.length, setup.character ? "         " : "(no char)", setup.frames, usPerFrame, buildMs,
-      firstFrameMs, double(maxRssKb) / 1024.0, EndState().c_str());
+      firstFrameMs, double(maxRssKb) / 1024.0, cpu, EndState().c_str());
 }
 
 std::string TrackRunResult::KeyValueLine() const {
@@ -52,9 +52,10 @@ std::string TrackRunResult::KeyValueLine() const {
   return Format(
              "%s length=%d frames=%d character=%d objects=%zu build_ms=%.4f "
              "first_frame_ms=%.4f us_per_frame=%.5f max_rss_kb=%ld pickups=%d "
-             "obstacle_hits=%d jumps=%d final_z=%.4f",
+             "obstacle_hits=%d jumps=%d final_z=%.4f cpu=%d",
              kLinePrefix, setup.length, setup.frames, setup.character ? 1 : 0, objects, buildMs,
-             firstFrameMs, usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ)) +
+             firstFrameMs, usPerFrame, maxRssKb, pickups, obstacleHits, jumps, double(finalZ),
+             cpu) +
          phases;
 }
 
@@ -81,6 +82,7 @@ std::optional<TrackRunResult> TrackRunResult::FromKeyValueLine(const std::string
     r.obstacleHits = std::stoi(values.at("obstacle_hits"));
     r.jumps = std::stoi(values.at("jumps"));
     r.finalZ = std::stof(values.at("final_z"));
+    if (auto it = values.find("cpu"); it != values.end()) r.cpu = std::stoi(it->second);
     for (size_t i = 0; i < r.phaseUs.size(); ++i)
       if (auto it = values.find(PhaseKey(i)); it != values.end())
         r.phaseUs[i] = std::stod(it->second);

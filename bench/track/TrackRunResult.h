@@ -29,6 +29,9 @@ struct TrackRunResult {
   int obstacleHits = 0;
   int jumps = 0;
   float finalZ = 0.0f;
+  /// The processor the run ended on: on a shared machine one core can be half as fast as
+  /// another for the same run, and this tells the two apart.
+  int cpu = -1;
 
   /// Same end state (counts, and z to the printed precision).
   bool SameEndState(const TrackRunResult& other) const;
