@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -18,15 +20,16 @@ constexpr size_t kChunkAlign = 64;  // a cache line: blocks of one chunk share n
 constexpr size_t kMaxAlign = 16;
 constexpr size_t kStep = alignof(void*);
 
+// `step` is a power of two.
 size_t RoundUp(size_t value, size_t step) {
-  return (value + step - 1) / step * step;
+  return (value + step - 1) & ~(step - 1);
 }
 
 }  // namespace
 
 BlockPool* BlockPool::ForSize(size_t size, size_t align) {
   if (align > kMaxAlign || size > kMaxPooledSize) return nullptr;
-  const size_t block = RoundUp(std::max(size, kStep), std::max(align, kStep));
+  const size_t block = RoundUp(size == 0 ? kStep : size, align > kStep ? align : kStep);
   // Never freed: blocks may be given back by destructors that run during exit. Looked up on
   // every allocation, so only the first of a size takes the lock.
   static std::array<std::atomic<BlockPool*>, kMaxPooledSize / kStep + 1> pools{};
@@ -66,8 +69,17 @@ void BlockPool::AddChunk() {
   if (nextChunkBytes_ < blockSize_) nextChunkBytes_ = RoundUp(blockSize_, kChunkAlign);
 }
 
+void BlockPool::Lock() const noexcept {
+  while (locked_.test_and_set(std::memory_order_acquire))
+    while (locked_.test(std::memory_order_relaxed)) std::this_thread::yield();
+}
+
 void* BlockPool::Allocate() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  Lock();
+  struct Held {  // a new chunk may throw
+    const BlockPool& pool;
+    ~Held() { pool.Unlock(); }
+  } held{*this};
   void* block = nullptr;
   if (free_) {
     block = free_;
@@ -85,23 +97,28 @@ void* BlockPool::Allocate() {
 
 void BlockPool::Deallocate(void* block) noexcept {
   if (!block) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  Lock();
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = free_;
   free_ = freed;
   --inUse_;
   // A use after release is caught in sanitizer builds, as it is for heap blocks.
   ASAN_POISON_MEMORY_REGION(block, blockSize_);
+  Unlock();
 }
 
 size_t BlockPool::blocksInUse() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return inUse_;
+  Lock();
+  const size_t count = inUse_;
+  Unlock();
+  return count;
 }
 
 size_t BlockPool::chunkCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return chunks_.size();
+  Lock();
+  const size_t count = chunks_.size();
+  Unlock();
+  return count;
 }
 
 }  // namespace engine

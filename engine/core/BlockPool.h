@@ -6,8 +6,8 @@
 // heap each costs a header, a rounding to its size classes and a call into it. Chunks go back
 // to the heap only when the pool goes; the shared pools (ForSize) live for the whole process,
 // so that a reference dropped during exit still finds its block's pool.
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -45,9 +45,13 @@ class BlockPool {
     size_t bytes;
   };
   void AddChunk();
+  void Lock() const noexcept;
+  void Unlock() const noexcept { locked_.clear(std::memory_order_release); }
 
   const size_t blockSize_;
-  mutable std::mutex mutex_;  // uncontended: the main thread makes and drops nearly all
+  // A spin lock: the main thread makes and drops nearly every block, so it is all but never
+  // contended, and a level's build takes it hundreds of thousands of times.
+  mutable std::atomic_flag locked_;
   FreeBlock* free_ = nullptr;
   char* tail_ = nullptr;  // untouched rest of the newest chunk, carved only when needed
   char* end_ = nullptr;

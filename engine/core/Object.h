@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/InternedName.h"
 #include "engine/core/PoolAllocator.h"
 #include "engine/core/Ref.h"
@@ -46,9 +47,7 @@ class TransformWatcher {
 class Object : public std::enable_shared_from_this<Object> {
  public:
   using Children = std::vector<std::shared_ptr<Object>>;
-  /// An object has one to a few components: their list sits in a pool, not the heap.
-  using Components =
-      std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
+  using Components = ComponentList;
 
   Object(Runtime& runtime, std::string_view name);
   ~Object();

@@ -36,6 +36,10 @@ class PoolAllocator {
 
  private:
   static BlockPool* PoolFor(size_t n) {
+    if (n == 1) {  // the shared objects: one lookup per type
+      static BlockPool* const single = BlockPool::ForSize(sizeof(T), alignof(T));
+      return single;
+    }
     if (n == 0 || n > BlockPool::kMaxPooledSize / sizeof(T)) return nullptr;
     return BlockPool::ForSize(n * sizeof(T), alignof(T));
   }

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -67,10 +68,18 @@ Runtime::~Runtime() {
     std::unique_ptr<System> going = std::move(systems_.back());
     systems_.pop_back();
     std::erase_if(systemsByType_, [&](const auto& entry) { return entry.second == going.get(); });
+    std::replace(systemsBySlot_.begin(), systemsBySlot_.end(), going.get(),
+                 static_cast<System*>(nullptr));
     phases_.Remove(*going);
     going.reset();
   }
   systemsByType_.clear();
+  systemsBySlot_.clear();
+}
+
+size_t Runtime::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
 }
 
 void Runtime::CreateSystems() {

@@ -162,6 +162,13 @@ class Runtime {
   friend class Component;
 
   void CreateSystems();
+  /// A number per system type, the same in every runtime: its place in systemsBySlot_.
+  static size_t NextSystemSlot();
+  template <typename T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   void AddSystem(std::type_index type, std::unique_ptr<System> system, uint8_t steps);
   // Frame phases
   void TakeInput(float dtReal);
@@ -220,6 +227,9 @@ class Runtime {
 
   std::vector<std::unique_ptr<System>> systems_;  // in SystemOrder, then any made later
   std::unordered_map<std::type_index, System*> systemsByType_;
+  // The systems GetSystem found, by SystemSlot: each of a level's colliders asks for the
+  // physics world as it joins, and hashing a type's name costs more than the rest of it.
+  std::vector<System*> systemsBySlot_;
   SystemPhases phases_;  // the systems each phase visits
   bool inFrame_ = false;
 };
@@ -258,8 +268,15 @@ void Runtime::ForEachObject(F&& visit, bool includeHidden) const {
 
 template <typename T>
 T& Runtime::GetSystem() {
+  const size_t slot = SystemSlot<T>();
+  if (slot < systemsBySlot_.size() && systemsBySlot_[slot])
+    return static_cast<T&>(*systemsBySlot_[slot]);
   auto it = systemsByType_.find(std::type_index(typeid(T)));
-  if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+  if (it != systemsByType_.end()) {
+    if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1);
+    systemsBySlot_[slot] = it->second;
+    return static_cast<T&>(*it->second);
+  }
   // A system of no SystemOrder slot (a test's own) joins the end of the order.
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
@@ -269,6 +286,9 @@ T& Runtime::GetSystem() {
 
 template <typename T>
 T* Runtime::FindSystem() const {
+  const size_t slot = SystemSlot<T>();
+  if (slot < systemsBySlot_.size() && systemsBySlot_[slot])
+    return static_cast<T*>(systemsBySlot_[slot]);
   auto it = systemsByType_.find(std::type_index(typeid(T)));
   return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
 }
