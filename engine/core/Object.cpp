@@ -31,7 +31,7 @@ void Object::Describe(TypeBuilder<Object>& t) {
 }
 
 Object::Object(Runtime& runtime, std::string_view name)
-    : runtime_(runtime), name_(name), layer_(DefaultLayer()), transform_(*this) {}
+    : runtime_(runtime), name_(name), layer_(DefaultLayer()) {}
 
 Object::~Object() {
   if (tagIndexed_) runtime_.tree_.UnindexTag(*this);
@@ -74,11 +74,11 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   const bool was = activeInHierarchy();
 
   auto self = shared_from_this();
-  auto& from = parent_ ? parent_->children_ : runtime_.tree_.RootsOf(*this);
+  auto& from = parent_ ? parent_->OwnChildren() : runtime_.tree_.RootsOf(*this);
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
   if (parent) {
-    parent->children_.push_back(self);
+    parent->OwnChildren().push_back(self);
     scene_ = parent->scene_;
   } else if (scene_) {
     runtime_.tree_.AddRoot(self);
@@ -86,7 +86,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   }
   // The subtree goes where its root went (under a surviving parent it survives too).
   std::function<void(Object&)> place = [&](Object& o) {
-    for (const auto& child : o.children_) {
+    for (const auto& child : o.children()) {
       child->scene_ = scene_;
       place(*child);
     }
@@ -109,7 +109,7 @@ Object* Object::FindChild(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view part = path.substr(0, slash);
     const Object* next = nullptr;
-    for (const auto& child : at->children_)
+    for (const auto& child : at->children())
       if (child->name_ == part) {
         next = child.get();
         break;
@@ -124,6 +124,16 @@ Object* Object::FindChild(std::string_view path) const {
 
 std::string Object::Path() const {
   return parent_ ? parent_->Path() + "/" + name_.str() : name_.str();
+}
+
+const Object::Children& Object::NoChildren() {
+  static const Children none;
+  return none;
+}
+
+Object::Children& Object::OwnChildren() {
+  if (!children_) children_ = std::make_unique<Children>();
+  return *children_;
 }
 
 void Object::AttachComponent(std::shared_ptr<Component> component) {

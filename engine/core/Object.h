@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/InternedName.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -44,6 +46,9 @@ class TransformWatcher {
 
 class Object : public std::enable_shared_from_this<Object> {
  public:
+  using Children = std::vector<std::shared_ptr<Object>>;
+  using Components = ComponentList;
+
   Object(Runtime& runtime, std::string_view name);
   ~Object();
   Object(const Object&) = delete;
@@ -74,7 +79,8 @@ class Object : public std::enable_shared_from_this<Object> {
   const Transform& transform() const { return transform_; }
 
   Object* parent() const { return parent_; }
-  const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
+  /// Empty (a list shared by all) while the object has never had a child.
+  const Children& children() const { return children_ ? *children_ : NoChildren(); }
   /// Re-parents; with keepWorld the world placement stays as it was.
   void SetParent(Object* parent, bool keepWorld = true);
   /// A descendant by slash path of names ("Panel/Button"), or nullptr.
@@ -85,7 +91,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Runtime& runtime() const { return runtime_; }
 
   // Components -------------------------------------------------------------------------
-  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  const Components& components() const { return components_; }
   template <typename T>
   T* AddComponent();
   /// Adds a component of a registered type by name; nullptr for an unknown type.
@@ -108,6 +114,9 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class SceneBuilder;
   friend class Transform;
   void AttachComponent(std::shared_ptr<Component> component);
+  static const Children& NoChildren();
+  /// The list of children, made on the first.
+  Children& OwnChildren();
   void NotifyTransformChanged();
   template <typename T>
   T* FindInChildren(bool includeHidden) const;
@@ -125,8 +134,8 @@ class Object : public std::enable_shared_from_this<Object> {
   uint32_t tagSlot_ = 0;     ///< place in the runtime's list of its tag, while indexed
   Object* parent_ = nullptr;
   TransformWatcher* watchers_ = nullptr;
-  std::vector<std::shared_ptr<Object>> children_;
-  std::vector<std::shared_ptr<Component>> components_;
+  std::unique_ptr<Children> children_;  // most objects of a level never have a child
+  Components components_;
   Transform transform_;
 };
 
@@ -138,7 +147,7 @@ namespace engine {
 
 template <typename T>
 T* Object::AddComponent() {
-  auto component = std::make_shared<T>();
+  auto component = MakePooled<T>();
   T* raw = component.get();
   AttachComponent(std::move(component));
   return raw;
@@ -168,7 +177,7 @@ T* Object::GetComponentInChildren(bool includeHidden) const {
 
 template <typename T>
 T* Object::FindInChildren(bool includeHidden) const {
-  for (const auto& child : children_) {
+  for (const auto& child : children()) {
     if (!includeHidden && !child->activeSelf()) continue;
     if (T* found = child->GetComponent<T>()) return found;
     if (T* deeper = child->FindInChildren<T>(includeHidden)) return deeper;

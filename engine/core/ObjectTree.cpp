@@ -28,7 +28,7 @@ void ObjectTree::Attach(std::shared_ptr<Object> root, Object* parent) {
   ForSubtree(*root, [scene](Object& o) { o.scene_ = scene; });
   root->parent_ = parent;
   if (parent)
-    parent->children_.push_back(std::move(root));
+    parent->OwnChildren().push_back(std::move(root));
   else
     activeScene_->roots_.push_back(std::move(root));
   MarkChanged();
@@ -39,7 +39,7 @@ Roots& ObjectTree::RootsOf(Object& object) {
 }
 
 Roots& ObjectTree::SiblingsOf(Object& object) {
-  return object.parent_ ? object.parent_->children_ : RootsOf(object);
+  return object.parent_ ? object.parent_->OwnChildren() : RootsOf(object);
 }
 
 void ObjectTree::Unlink(Roots& siblings, Object& object) {
@@ -101,7 +101,7 @@ void ObjectTree::Renumber(const std::function<void(Object&)>& visit) {
 void ObjectTree::VisitAll(const std::function<void(Object&)>& visit) const {
   std::function<void(Object&)> walk = [&](Object& o) {
     visit(o);
-    for (const auto& child : o.children_) walk(*child);
+    for (const auto& child : o.children()) walk(*child);
   };
   for (const auto& root : activeScene_->roots_) walk(*root);
   for (const auto& root : surviving_.roots_) walk(*root);
@@ -177,7 +177,7 @@ std::vector<Object*> ObjectTree::ShownInWalkOrder(std::vector<Object*> shown,
       shown.push_back(&o);
       if (firstOnly || shown.size() == wanted.size()) return true;
     }
-    for (const auto& child : o.children_)
+    for (const auto& child : o.children())
       if (walk(*child)) return true;
     return false;
   };

@@ -399,7 +399,7 @@ void Runtime::Shutdown() {
 // ---------------------------------------------------------------------------------------
 
 Object& Runtime::CreateObject(std::string name, Object* parent) {
-  auto object = std::make_shared<Object>(*this, std::move(name));
+  auto object = MakePooled<Object>(*this, std::move(name));
   tree_.IndexTag(*object);
   Object& made = *object;
   tree_.Attach(std::move(object), parent);

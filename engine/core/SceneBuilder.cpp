@@ -70,7 +70,7 @@ std::shared_ptr<Object> SceneBuilder::BuildTree(const ObjectSpec& desc, Object* 
 std::shared_ptr<Object> SceneBuilder::MakeObject(const InternedName& name, const InternedName& tag,
                                                  const InternedName& layer, bool active,
                                                  Object* parent, const Placement& placement) {
-  auto object = std::make_shared<Object>(runtime_, std::string_view());
+  auto object = MakePooled<Object>(runtime_, std::string_view());
   object->name_ = name;
   object->tag_ = tag;
   tree_.IndexTag(*object);
@@ -98,7 +98,7 @@ std::shared_ptr<Object> SceneBuilder::BuildObject(const ObjectSpec& desc, Object
     object->components_.push_back(std::move(c));
   }
   for (const auto& child : desc.children)
-    object->children_.push_back(BuildObject(child, object.get(), scene));
+    object->OwnChildren().push_back(BuildObject(child, object.get(), scene));
   return object;
 }
 
@@ -125,7 +125,7 @@ void SceneBuilder::Discard(Object& root) {
   std::function<void(Object&)> unhook = [&](Object& o) {
     tree_.UnindexTag(o);
     o.scene_ = nullptr;
-    for (auto& child : o.children_) unhook(*child);
+    for (const auto& child : o.children()) unhook(*child);
   };
   unhook(root);
 }
@@ -146,7 +146,8 @@ std::shared_ptr<Object> SceneBuilder::Copy(const Object& original, Object* paren
       made->enabled_ = c->enabled_;
       copy->components_.push_back(std::move(made));
     }
-    for (const auto& child : from.children_) copy->children_.push_back(clone(*child, copy.get()));
+    for (const auto& child : from.children())
+      copy->OwnChildren().push_back(clone(*child, copy.get()));
     return copy;
   };
   auto root = clone(original, parent);

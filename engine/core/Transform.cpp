@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
@@ -56,11 +57,25 @@ void Transform::Describe(TypeBuilder<Transform>& t) {
           [](Transform& x, const V& v) { x.SetLocalScale(v); });
 }
 
+Object& Transform::owner() const {
+  // Every transform is the `transform_` member of an object, so the object starts a fixed
+  // distance before it; the object is not standard-layout, which the compilers we build
+  // with accept for offsetof as long as it has no virtual base.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr size_t kOffset = offsetof(Object, transform_);
+#pragma GCC diagnostic pop
+  auto* self = reinterpret_cast<char*>(const_cast<Transform*>(this));
+  return *reinterpret_cast<Object*>(self - kOffset);
+}
+
 void Transform::MarkStale() {
   stale_ = true;
   ++version_;
-  for (const auto& child : owner_.children()) child->transform_.MarkStale();
-  if (owner_.watchers_) owner_.NotifyTransformChanged();  // most objects have no watcher
+  Object& owner = this->owner();
+  if (owner.children_)
+    for (const auto& child : *owner.children_) child->transform_.MarkStale();
+  if (owner.watchers_) owner.NotifyTransformChanged();  // most objects have no watcher
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -73,7 +88,7 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  const Object* parent = owner_.parent();
+  const Object* parent = owner().parent();
   if (!parent) return LocalMatrix();
   if (!world_) world_ = std::make_unique<glm::mat4>();
   if (stale_) {
@@ -84,39 +99,40 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-  if (!owner_.parent()) return localPosition_;
+  if (!owner().parent()) return localPosition_;
   return glm::vec3(localToWorld()[3]);
 }
 
 glm::quat Transform::rotation() const {
-  if (!owner_.parent()) return localRotation_;
-  return owner_.parent()->transform().rotation() * localRotation_;
+  if (!owner().parent()) return localRotation_;
+  return owner().parent()->transform().rotation() * localRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  if (!owner_.parent()) return localScale_;
-  return owner_.parent()->transform().lossyScale() * localScale_;
+  if (!owner().parent()) return localScale_;
+  return owner().parent()->transform().lossyScale() * localScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  if (!owner_.parent()) {
+  if (!owner().parent()) {
     SetLocalPosition(world);
     return;
   }
-  SetLocalPosition(glm::vec3(owner_.parent()->transform().worldToLocal() * glm::vec4(world, 1.0f)));
+  SetLocalPosition(
+      glm::vec3(owner().parent()->transform().worldToLocal() * glm::vec4(world, 1.0f)));
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  if (!owner_.parent()) {
+  if (!owner().parent()) {
     SetLocalRotation(world);
     return;
   }
-  SetLocalRotation(glm::inverse(owner_.parent()->transform().rotation()) * world);
+  SetLocalRotation(glm::inverse(owner().parent()->transform().rotation()) * world);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   // A root's own centre, asked for every step by movers, needs no matrix at all.
-  if (!owner_.parent() && local == glm::vec3(0.0f)) return localPosition_;
+  if (!owner().parent() && local == glm::vec3(0.0f)) return localPosition_;
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 

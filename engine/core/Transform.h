@@ -19,7 +19,6 @@ class TypeBuilder;
 
 class Transform {
  public:
-  explicit Transform(Object& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -83,12 +82,14 @@ class Transform {
  private:
   friend class Object;
   friend class SceneBuilder;
+  // Only an object makes its transform, as a member: the owner is found from the address.
+  Transform() = default;
+  Object& owner() const;
   // Products of unit turns stay this close to unit length; only a real drift is normalised.
   static constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
   void MarkStale();
   glm::mat4 LocalMatrix() const;
 
-  Object& owner_;
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};

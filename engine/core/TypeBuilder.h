@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/TypeRegistrar.h"
 
@@ -219,7 +220,7 @@ TypeInfo& TypeRegistrar<T>::Build(const char* name) {
     built->name = name;
     if constexpr (std::is_base_of_v<Component, T>) {
       if constexpr (!std::is_abstract_v<T>) {
-        built->create = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
+        built->create = [] { return std::shared_ptr<Component>(MakePooled<T>()); };
       }
       built->on = [built](Object& object) -> std::optional<Subject> {
         if (Component* c = object.GetComponent(*built)) return Subject(*c);

@@ -36,5 +36,51 @@ TEST(SystemOrderTest, AFreshRuntimeHoldsEverySystemBeforeAnyoneAsks) {
   EXPECT_EQ(&runtime.input(), &runtime.GetSystem<InputSystem>().state());
 }
 
+// Systems of a test's own, made on first ask; each notes what it still finds as it goes.
+struct Found {
+  bool earlier = false;
+  bool later = false;
+};
+struct MadeFirst;
+struct MadeSecond;
+struct MadeFirst : System {
+  MadeFirst(Runtime& r) : runtime(r) {}  // NOLINT: made by GetSystem
+  ~MadeFirst() override;
+  Runtime& runtime;
+  Found* found = nullptr;
+};
+struct MadeSecond : System {
+  MadeSecond(Runtime& r) : runtime(r) {}  // NOLINT: made by GetSystem
+  ~MadeSecond() override {
+    if (found) found->earlier = runtime.FindSystem<MadeFirst>() != nullptr;
+  }
+  Runtime& runtime;
+  Found* found = nullptr;
+};
+MadeFirst::~MadeFirst() {
+  if (found) found->later = runtime.FindSystem<MadeSecond>() != nullptr;
+}
+
+TEST(SystemOrderTest, EachRuntimeFindsItsOwnSystemsAndNoneThatHasGone) {
+  Found first;
+  Found second;
+  {
+    Runtime one(FixtureConfig());
+    Runtime two(FixtureConfig());
+    MadeFirst& a = one.GetSystem<MadeFirst>();
+    MadeSecond& b = one.GetSystem<MadeSecond>();
+    EXPECT_EQ(&one.GetSystem<MadeFirst>(), &a);  // asked again: the same one
+    EXPECT_EQ(&one.GetSystem<MadeSecond>(), &b);
+    EXPECT_EQ(one.FindSystem<MadeSecond>(), &b);
+    EXPECT_EQ(two.FindSystem<MadeFirst>(), nullptr) << "not made in the other runtime";
+    EXPECT_NE(&two.GetSystem<MadeFirst>(), &a);
+    a.found = &first;
+    b.found = &second;
+  }
+  // The last made goes first: it still finds the earlier one, which no longer finds it.
+  EXPECT_TRUE(second.earlier);
+  EXPECT_FALSE(first.later);
+}
+
 }  // namespace
 }  // namespace engine::coretest
