@@ -84,7 +84,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableDelivered_ : 1 = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ : 1 = false;
   uint32_t order_ = 0;  // position in scene order, refreshed when the tree changes
-  uint64_t enabledFrame_ = 0;
+  // The low 32 bits of the frame count it was enabled in; only ever compared for equality
+  // with the frame now, so the count wrapping round (after two years at 60 frames a
+  // second) costs one frame of updates at worst. Four bytes: derived fields fill the rest.
+  uint32_t enabledFrame_ = 0;
 };
 
 }  // namespace engine

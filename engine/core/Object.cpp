@@ -132,7 +132,10 @@ const Object::Children& Object::NoChildren() {
 }
 
 Object::Children& Object::OwnChildren() {
-  if (!children_) children_ = std::make_unique<Children>();
+  if (!children_) {
+    children_ = std::make_unique<Children>();
+    transform_.hasDependents_ = true;
+  }
   return *children_;
 }
 
@@ -168,6 +171,7 @@ void Object::AddTransformWatcher(TransformWatcher& watcher) {
   *end = &watcher;
   watcher.nextWatcher_ = nullptr;
   watcher.watched_ = this;
+  transform_.hasDependents_ = true;
 }
 
 void Object::RemoveTransformWatcher(TransformWatcher& watcher) {

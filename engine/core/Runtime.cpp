@@ -207,7 +207,7 @@ void Runtime::RunStarts() {
       c->startQueued_ = false;  // queued again when it is enabled
       continue;
     }
-    if (c->enabledFrame_ >= time_.frameCount) {
+    if (c->enabledFrame_ == static_cast<uint32_t>(time_.frameCount)) {
       later.push_back(weak);
       continue;
     }
@@ -232,11 +232,11 @@ template <bool kLate>
 void Runtime::RunUpdates() {
   if (tree_.orderStale()) RebuildLists();
   const std::vector<Component*>& list = kLate ? lateUpdateList_ : updateList_;
-  const uint64_t frame = time_.frameCount;
+  const auto frame = static_cast<uint32_t>(time_.frameCount);
   // Indexed, not ranged: the list is not rebuilt while it is walked, only grown never.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!(c->enableDelivered_ && c->started_ && c->enabledFrame_ < frame)) continue;
+    if (!(c->enableDelivered_ && c->started_ && c->enabledFrame_ != frame)) continue;
     if constexpr (kLate)
       SafeCall(*c, "late update", [c] { c->OnLateUpdate(); });
     else
@@ -327,7 +327,7 @@ void Runtime::DeactivateTree(Object& object, bool stopRoutines) {
 void Runtime::EnableComponent(Component& c) {
   if (!c.enabled_ || c.enableDelivered_) return;
   c.enableDelivered_ = true;
-  c.enabledFrame_ = time_.frameCount;
+  c.enabledFrame_ = static_cast<uint32_t>(time_.frameCount);
   SafeCall(c, "enable", [&] { c.OnEnable(); });
   if (!c.started_ && !c.startQueued_ && c.enableDelivered_) {
     // Nothing to wait for without a start step (a level's many colliders); its per-frame

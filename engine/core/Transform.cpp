@@ -69,9 +69,7 @@ Object& Transform::owner() const {
   return *reinterpret_cast<Object*>(self - kOffset);
 }
 
-void Transform::MarkStale() {
-  stale_ = true;
-  ++version_;
+void Transform::TellDependents() {
   Object& owner = this->owner();
   if (owner.children_)
     for (const auto& child : *owner.children_) child->transform_.MarkStale();

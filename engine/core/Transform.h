@@ -87,14 +87,21 @@ class Transform {
   Object& owner() const;
   // Products of unit turns stay this close to unit length; only a real drift is normalised.
   static constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
-  void MarkStale();
+  // Inline for the setters above; most objects of a level have no child and no watcher.
+  void MarkStale() {
+    stale_ = true;
+    ++version_;
+    if (hasDependents_) TellDependents();
+  }
+  void TellDependents();
   glm::mat4 LocalMatrix() const;
 
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
   mutable bool stale_ = true;
-  uint32_t version_ = 0;  // beside the flag: a level holds tens of thousands of transforms
+  bool hasDependents_ = false;  ///< has had a child or a watcher, which a move must reach
+  uint32_t version_ = 0;        // beside the flag: a level holds tens of thousands of transforms
   /// Only children keep one: most objects of a level are roots without children.
   mutable std::unique_ptr<glm::mat4> world_;
 };
