@@ -165,9 +165,9 @@ void PhysicsWorld::OnPhysics(float /*dt*/) {
   events_.clear();
   triggers_.Step(*this, events_);
   // Handlers may hide, remove or move anything; each event checks its two sides again.
-  const auto events = std::move(events_);
-  events_.clear();
-  for (const auto& event : events) Deliver(event);
+  delivering_.swap(events_);
+  for (const auto& event : delivering_) Deliver(event);
+  delivering_.clear();
   // With no collider left, the next steps would find nothing until one registers.
   if (slots_.size() == freeIds_.size()) TakePart(SystemPhase::Physics, false);
 }

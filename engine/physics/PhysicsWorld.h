@@ -71,6 +71,7 @@ class PhysicsWorld : public System {
   std::vector<int> movers_;  ///< character controllers and colliders that have moved
   TriggerTracker triggers_;
   std::vector<TriggerTracker::Event> events_;
+  std::vector<TriggerTracker::Event> delivering_;
   std::vector<int> scratch_;
   uint64_t steps_ = 0;
 };

@@ -74,8 +74,10 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
     std::fill(lookedAt_.begin(), lookedAt_.end(), 0u);
     step_ = 1;
   }
-  const auto queue = std::move(queue_);
-  queue_.clear();
+  // Looks may queue colliders again for the next step; the two lists trade places so that
+  // neither gives up its room (a mover is queued every frame).
+  std::vector<int>& queue = stepping_;
+  queue.swap(queue_);
   size_t sharedUntil = 0;
   for (size_t i = 0; i < queue.size(); ++i) {
     const int id = queue[i];
@@ -86,6 +88,7 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
   }
   for (int id : queue)
     if (lookedAt_[id] == step_ && world.slots_[id]) world.slots_[id]->OnStepped();
+  queue.clear();
 }
 
 size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at) {

@@ -50,6 +50,7 @@ class TriggerTracker {
   void Drop(int id, int other);
 
   std::vector<int> queue_;
+  std::vector<int> stepping_;  ///< the queue being looked at by Step
   std::vector<uint8_t> queued_;
   /// The step in which each id was last looked at. Narrow (one per collider of a level);
   /// when the step count wraps, every mark is cleared.
