@@ -15,11 +15,6 @@ namespace {
 // Below this many movers a resting collider that joins checks them one by one.
 constexpr size_t kFewMovers = 64;
 
-bool Touch(const Bounds& x, const Bounds& y) {
-  return x.min.x <= y.max.x && x.max.x >= y.min.x && x.min.y <= y.max.y && x.max.y >= y.min.y &&
-         x.min.z <= y.max.z && x.max.z >= y.min.z;
-}
-
 /// The box a collider covered along its travel since the last step.
 Bounds SweptBox(const Bounds& now, const glm::vec3& travel) {
   Bounds box = now;
@@ -124,13 +119,13 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
   candidates_.clear();
   if (shared && selfMoves) {
     for (int other : *shared)
-      if (Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
+      if (BroadPhaseGrid::Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
   } else if (selfMoves || world.movers_.size() > kFewMovers) {
     world.grid_.Query(box, candidates_);
   } else {
     for (int other : world.movers_) {
       const Collider& c = *world.slots_[other];
-      if (Touch(box, SweptBox(world.grid_.BoundsOf(other), c.travelSinceStep())))
+      if (BroadPhaseGrid::Touch(box, SweptBox(world.grid_.BoundsOf(other), c.travelSinceStep())))
         candidates_.push_back(other);
     }
   }
@@ -209,7 +204,7 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider&
   const float length = glm::length(d);
   auto at = [&](float t) {
     const glm::vec3 back = d * (t - 1.0f);
-    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, otherShape);
+    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, otherShape, false);
   };
   auto gap = [&](float t) { return at(t).distance; };
   float lo = 0.0f;
