@@ -137,6 +137,7 @@ void BroadPhaseGrid::Delist(int id) {
     case List::Packed:
       --packedLive_;
       ++packedStale_;  // its entries stay behind until the next pack, and are skipped
+      rangeCount_ = 0;
       break;
     case List::Loose:
       DropLoose(id);
@@ -198,6 +199,7 @@ void BroadPhaseGrid::SettleNow() {
 
 void BroadPhaseGrid::Pack() {
   // Everything small goes in: the new items, the packed ones and the loose ones.
+  rangeCount_ = 0;
   for (int id : loose_) items_[size_t(id)].list = List::Fresh;
   loose_.clear();
   looseRanges_.clear();
@@ -299,31 +301,62 @@ bool BroadPhaseGrid::Mark(int id) {
   return true;
 }
 
+const std::vector<int>& BroadPhaseGrid::PackedIn(const CellRange& cells) {
+  ++rangeClock_;
+  RangeItems* slot = nullptr;
+  for (size_t k = 0; k < rangeCount_; ++k) {
+    RangeItems& r = ranges_[k];
+    if (r.cells.lo == cells.lo && r.cells.hi == cells.hi) {
+      r.used = rangeClock_;
+      return r.ids;
+    }
+    if (!slot || r.used < slot->used) slot = &r;
+  }
+  if (rangeCount_ < ranges_.size()) slot = &ranges_[rangeCount_++];
+  slot->cells = cells;
+  slot->used = rangeClock_;
+  slot->ids.clear();
+  // In the order a scan of the cells meets them, each once (the caller took a new stamp).
+  for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+    for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+      for (int x = cells.lo.x; x <= cells.hi.x; ++x)
+        ForCell(Key(x, y, z), false, [&](int id) {
+          if (Mark(id)) slot->ids.push_back(id);
+        });
+  return slot->ids;
+}
+
 void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
   Settle();
   NextStamp();
+  const Bounds box = bounds;  // a copy: what is added to `out` cannot change it
   for (int id : large_)
-    if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
-  const glm::ivec3 lo = CellOf(bounds.min);
-  const glm::ivec3 hi = CellOf(bounds.max);
-  if (CellCount(lo, hi) > kScanCells) {
+    if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+  const CellRange cells{CellOf(box.min), CellOf(box.max)};
+  if (CellCount(cells.lo, cells.hi) > kScanCells) {
     for (size_t id = 0; id < items_.size(); ++id) {
       const Item& item = items_[id];
-      if (item.live && !item.outside && item.list != List::Large && Touch(item.bounds, bounds))
+      if (item.live && !item.outside && item.list != List::Large && Touch(item.bounds, box))
         out.push_back(int(id));
     }
     return;
   }
-  const bool fewLoose = loose_.size() <= kFewLoose;
-  if (fewLoose)
-    for (int id : loose_)
-      if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
-  for (int z = lo.z; z <= hi.z; ++z)
-    for (int y = lo.y; y <= hi.y; ++y)
-      for (int x = lo.x; x <= hi.x; ++x)
-        ForCell(Key(x, y, z), !fewLoose, [&](int id) {
-          if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
-        });
+  if (loose_.size() > kFewLoose) {
+    for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+      for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+        for (int x = cells.lo.x; x <= cells.hi.x; ++x)
+          ForCell(Key(x, y, z), true, [&](int id) {
+            if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+          });
+    return;
+  }
+  // Few loose items: each is looked at, then the packed ones of the cells, which no other list
+  // holds, so they need no marks.
+  for (int id : loose_)
+    if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+  const Item* items = items_.data();
+  for (int id : PackedIn(cells))
+    if (Touch(items[size_t(id)].bounds, box)) out.push_back(id);
 }
 
 }  // namespace engine

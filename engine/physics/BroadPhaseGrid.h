@@ -10,6 +10,7 @@
 // one pass instead of one map entry per cell). An item that moves to other cells, or joins
 // among few, goes to a small hashed set of loose cells instead; the packed arrays are made
 // again once loose, new or stale entries grow large beside them.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -87,18 +88,17 @@ class BroadPhaseGrid {
   static uint64_t Key(int x, int y, int z);
   /// Inline: every query and update asks for two.
   glm::ivec3 CellOf(const glm::vec3& p) const {
-    glm::ivec3 c;
-    for (int i = 0; i < 3; ++i) {
-      float f = p[i] * inverse_;
-      // Clamped first, in a way that takes NaN to the lower limit too: converting it to an
-      // integer is undefined. Then rounding toward zero and stepping down below it is the
-      // floor (no library call). Both limits are whole numbers, so they floor to themselves.
-      f = f >= float(-kCellLimit) ? f : float(-kCellLimit);
-      f = f < float(kCellLimit) ? f : float(kCellLimit);
-      const int t = int(f);
-      c[i] = t - (f < float(t) ? 1 : 0);
-    }
-    return c;
+    return {CellAlong(p.x), CellAlong(p.y), CellAlong(p.z)};
+  }
+  int CellAlong(float v) const {
+    // Clamped first, in a way that takes NaN to the lower limit too: converting it to an
+    // integer is undefined. Then rounding toward zero and stepping down below it is the
+    // floor (no library call). Both limits are whole numbers, so they floor to themselves.
+    float f = v * inverse_;
+    f = f >= float(-kCellLimit) ? f : float(-kCellLimit);
+    f = f < float(kCellLimit) ? f : float(kCellLimit);
+    const int t = int(f);
+    return t - (f < float(t) ? 1 : 0);
   }
   /// Lists the item by its box: on the large list, among the new ones or in loose cells.
   void Enlist(int id, bool fresh);
@@ -120,6 +120,8 @@ class BroadPhaseGrid {
   void ForCell(uint64_t key, bool looseToo, F&& f);
   void NextStamp();
   bool Mark(int id);  ///< true the first time an item is seen in the current query
+  /// The packed items of a range of cells; the current query's stamp must be unused on them.
+  const std::vector<int>& PackedIn(const CellRange& cells);
 
   float cellSize_;
   float inverse_;
@@ -134,6 +136,17 @@ class BroadPhaseGrid {
   std::vector<Cell> table_;  ///< open addressing, a power of two long (or empty)
   /// Each packed cell's ids, in id order: a query's answers do not depend on history.
   std::vector<int> packedIds_;
+  /// The packed items of a few ranges of cells, each once, in the order a scan of the cells
+  /// meets them: a mover asks about the same few cells frame after frame. They stand until
+  /// the packed cells change (a pack, or a packed item leaving its cells).
+  struct RangeItems {
+    CellRange cells;
+    std::vector<int> ids;
+    uint32_t used = 0;  ///< when last asked for: the least recent is replaced
+  };
+  std::array<RangeItems, 4> ranges_;
+  size_t rangeCount_ = 0;
+  uint32_t rangeClock_ = 0;
   size_t packedLive_ = 0;   ///< items still filed where they were packed
   size_t packedStale_ = 0;  ///< packed items since moved, removed or changed
   Bounds extent_;           ///< grows to cover every item ever placed: where rays can stop looking

@@ -87,8 +87,11 @@ void ShapeGeometry::ClosestOnSegments(const glm::vec3& p1, const glm::vec3& q1, 
 
 namespace {
 
-// The nearest point p of the segment (box frame) lies outside the box by sqrt(best).
-Separation Outside(const glm::vec3& p, float best, const Shape& box, bool surface) {
+// The nearest point p of the segment (box frame) lies outside the box by sqrt(best). Inlined
+// into the gap to a box, the innermost step of a character's move: the answer is then written
+// once, where the caller wants it.
+[[gnu::always_inline]] inline Separation Outside(const glm::vec3& p, float best, const Shape& box,
+                                                 bool surface) {
   const glm::vec3& h = box.half;
   const glm::vec3 q = glm::clamp(p, -h, h);
   const float dist = std::sqrt(best);
@@ -151,7 +154,8 @@ Separation Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p, 
 // Along one box axis k the other coordinates stay put, so the nearest point is found in one
 // step: the segment's first point inside the slab |x_k| <= h_k, or else its end nearest to
 // it. That is the point the piecewise search settles on (it keeps the earliest of equals).
-Separation AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb, const Shape& box, bool surface) {
+[[gnu::always_inline]] inline Separation AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb,
+                                                      const Shape& box, bool surface) {
   const glm::vec3& h = box.half;
   glm::vec3 p = la;
   for (int k = 0; k < 3; ++k) {
@@ -161,7 +165,8 @@ Separation AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb, const Shape& b
     if (std::abs(lb[k]) < std::abs(la[k]) || (la[k] > 0.0f) != (lb[k] > 0.0f))
       p[k] = (la[k] > 0.0f ? lb[k] <= face : lb[k] >= face) ? face : lb[k];
   }
-  return Finish(la, lb, p, ExcessSq(p, h), box, surface);
+  const float best = ExcessSq(p, h);
+  return best > kTiny ? Outside(p, best, box, surface) : Inside(la, lb, p, box);
 }
 
 // The squared distance along the segment (box frame) is piecewise quadratic, with pieces split
@@ -213,10 +218,9 @@ Separation AnySegmentToBox(const glm::vec3& la, const glm::vec3& lb, const Shape
   return Finish(la, lb, la + d * bestT, best, box, surface);
 }
 
-}  // namespace
-
-Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box,
-                                       bool surface) {
+// The segment a-b (world) against a box: see ShapeGeometry::SegmentToBox.
+[[gnu::always_inline]] inline Separation BoxSeparation(const glm::vec3& a, const glm::vec3& b,
+                                                       const Shape& box, bool surface) {
   glm::vec3 la = a - box.center;
   glm::vec3 lb = b - box.center;
   if (!box.aligned) {
@@ -227,6 +231,13 @@ Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, c
   const glm::vec3 d = lb - la;
   const int moving = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
   return moving <= 1 ? AlongBoxAxis(la, lb, box, surface) : AnySegmentToBox(la, lb, box, surface);
+}
+
+}  // namespace
+
+Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box,
+                                       bool surface) {
+  return BoxSeparation(a, b, box, surface);
 }
 
 Separation ShapeGeometry::SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b,
@@ -265,7 +276,7 @@ Separation ShapeGeometry::SegmentToSegment(const glm::vec3& a, const glm::vec3& 
 Separation ShapeGeometry::CapsuleSeparation(const glm::vec3& a, const glm::vec3& b, float radius,
                                             const Shape& other, bool surface) {
   if (other.kind == Shape::Kind::Box) {
-    Separation s = SegmentToBox(a, b, other, surface);
+    Separation s = BoxSeparation(a, b, other, surface);
     s.distance -= radius;
     return s;
   }
