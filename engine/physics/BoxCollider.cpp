@@ -5,7 +5,12 @@
 namespace engine {
 
 Shape BoxCollider::ComputeShape() const {
-  const glm::mat4& m = transform().localToWorld();
+  const Transform& t = transform();
+  ShapeMemo* memo = shapeMemo();
+  const ShapeMemo::Inputs inputs = ShapeMemo::Of(center, size);
+  if (memo)
+    if (const Shape* kept = memo->Find(proxy(), t.version(), inputs)) return *kept;
+  const glm::mat4& m = t.localToWorld();
   glm::mat3 axes(1.0f);
   glm::vec3 half(0.0f);
   for (int i = 0; i < 3; ++i) {
@@ -15,7 +20,9 @@ Shape BoxCollider::ComputeShape() const {
     if (length > 1e-12f) axes[i] = column / length;
     half[i] = std::abs(size[i]) * 0.5f * length;
   }
-  return Shape::Box(glm::vec3(m * glm::vec4(center, 1.0f)), axes, half);
+  const Shape shape = Shape::Box(glm::vec3(m * glm::vec4(center, 1.0f)), axes, half);
+  if (memo) memo->Keep(proxy(), t.version(), inputs, shape);
+  return shape;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 // one pass instead of one map entry per cell). An item that moves to other cells, or joins
 // among few, goes to a small hashed set of loose cells instead; the packed arrays are made
 // again once loose, new or stale entries grow large beside them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -91,12 +92,11 @@ class BroadPhaseGrid {
     return {CellAlong(p.x), CellAlong(p.y), CellAlong(p.z)};
   }
   int CellAlong(float v) const {
-    // Clamped first, in a way that takes NaN to the lower limit too: converting it to an
-    // integer is undefined. Then rounding toward zero and stepping down below it is the
-    // floor (no library call). Both limits are whole numbers, so they floor to themselves.
-    float f = v * inverse_;
-    f = f >= float(-kCellLimit) ? f : float(-kCellLimit);
-    f = f < float(kCellLimit) ? f : float(kCellLimit);
+    // Clamped first, with the limit as the first argument so that NaN goes to the lower
+    // limit too: converting NaN to an integer is undefined. Then rounding toward zero and
+    // stepping down below it is the floor (no library call). Both limits are whole numbers,
+    // so they floor to themselves.
+    const float f = std::min(float(kCellLimit), std::max(float(-kCellLimit), v * inverse_));
     const int t = int(f);
     return t - (f < float(t) ? 1 : 0);
   }

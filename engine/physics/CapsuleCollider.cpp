@@ -7,8 +7,9 @@ namespace engine {
 
 Shape CapsuleCollider::ComputeShape() const {
   const Transform& t = transform();
-  if (made_.valid && made_.version == t.version() && made_.center == center &&
-      made_.radius == radius && made_.height == height && made_.direction == direction)
+  const ShapeMemo::Inputs inputs{{center.x, center.y, center.z, radius, height, 0.0f}};
+  if (made_.valid && made_.version == t.version() && made_.direction == direction &&
+      made_.inputs.SameAs(inputs))
     return made_.shape;
   const glm::mat4& m = t.localToWorld();
   const int along = std::clamp(direction, 0, 2);
@@ -21,13 +22,11 @@ Shape CapsuleCollider::ComputeShape() const {
   const float halfSegment = std::max(std::abs(height) * axisScale * 0.5f - r, 0.0f);
   const glm::vec3 c(m * glm::vec4(center, 1.0f));
   const glm::vec3 u = axisScale > 1e-12f ? axis / axisScale : glm::vec3(0.0f);
-  made_ = {true,
-           t.version(),
-           center,
-           radius,
-           height,
-           direction,
-           Shape::Capsule(c - u * halfSegment, c + u * halfSegment, r)};
+  made_.valid = true;
+  made_.version = t.version();
+  made_.inputs = inputs;
+  made_.direction = direction;
+  made_.shape = Shape::Capsule(c - u * halfSegment, c + u * halfSegment, r);
   return made_.shape;
 }
 

@@ -30,10 +30,8 @@ class CapsuleCollider : public Collider {
   /// volume, asked for its shape several times a frame; few exist, so the room is cheap.
   struct Made {
     bool valid = false;
-    uint32_t version = 0;  ///< of the transform
-    glm::vec3 center{0.0f};
-    float radius = 0.0f;
-    float height = 0.0f;
+    uint32_t version = 0;      ///< of the transform
+    ShapeMemo::Inputs inputs;  ///< centre, radius and height
     int direction = 0;
     Shape shape;
   };

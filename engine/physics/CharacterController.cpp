@@ -60,7 +60,12 @@ const CharacterController::Placed& CharacterController::placed() const {
   const float halfSegment = h * 0.5f - r;
   const glm::vec3 c = t.TransformPoint(appliedCenter_);
   const glm::vec3 up(0.0f, halfSegment, 0.0f);
-  placed_ = {true, t.version(), c, halfSegment, r, Shape::Capsule(c - up, c + up, r)};
+  placed_.valid = true;
+  placed_.version = t.version();
+  placed_.center = c;
+  placed_.halfSegment = halfSegment;
+  placed_.radius = r;
+  placed_.shape = Shape::Capsule(c - up, c + up, r);
   return placed_;
 }
 

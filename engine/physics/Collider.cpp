@@ -34,6 +34,10 @@ void Collider::MarkChanged() {
   if (world_ && proxy_ >= 0) world_->NoteChanged(*this);
 }
 
+ShapeMemo* Collider::shapeMemo() const {
+  return world_ && proxy_ >= 0 ? &world_->shapes_ : nullptr;
+}
+
 uint32_t Collider::layerBit() const {
   const std::string& layer = object().layer();
   if (layerBit_ == 0 || &layer != layerName_) {

@@ -12,6 +12,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Shape.h"
+#include "engine/physics/ShapeMemo.h"
 
 namespace engine {
 
@@ -62,6 +63,10 @@ class Collider : public Component, private TransformWatcher {
   void OnPlacementChanged(Object& object) override;
   /// Another collider's shape (what the broad phase holds, after PhysicsWorld::Flush).
   static Shape shapeOf(const Collider& c) { return c.ComputeShape(); }
+  /// The world's memo of shapes while this collider takes part in physics (else null), and
+  /// its place there.
+  ShapeMemo* shapeMemo() const;
+  int proxy() const { return proxy_; }
 
  private:
   friend class PhysicsWorld;

@@ -41,10 +41,13 @@ void PhysicsWorld::Register(Collider& collider) {
   slots_[id] = &collider;
   TakePart(SystemPhase::Physics, true);
   collider.world_ = this;
+  // Found before the collider has its id: a level's thousands joining would only push each
+  // other out of the memo of shapes.
+  const Bounds bounds = collider.ComputeShape().Aabb();
   collider.proxy_ = id;
   collider.dirty_ = false;
   collider.hasMoved_ = false;
-  if (grid_.Insert(id, collider.ComputeShape().Aabb())) WarnOutside(collider);
+  if (grid_.Insert(id, bounds)) WarnOutside(collider);
   if (collider.isCharacter()) AddMover(collider);
   triggers_.Queue(id);
 }
@@ -60,6 +63,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   if (id < 0 || size_t(id) >= slots_.size() || slots_[id] != &collider) return;
   grid_.Remove(id);
   triggers_.Forget(id);
+  shapes_.Forget(id);
   if (collider.moverSlot_ >= 0) {
     const int last = movers_.back();
     movers_[collider.moverSlot_] = last;

@@ -19,6 +19,7 @@
 #include "engine/core/System.h"
 #include "engine/physics/BroadPhaseGrid.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ShapeMemo.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ class PhysicsWorld : public System {
   /// A collider placed where no number can say: kept out of every query, said once.
   void WarnOutside(Collider& collider);
   friend class TriggerTracker;
+  friend class Collider;
   void MarkDirty(Collider& collider);
   void AddMover(Collider& collider);
   void Deliver(const TriggerTracker::Event& event);
@@ -70,6 +72,7 @@ class PhysicsWorld : public System {
   std::vector<int> dirty_;
   std::vector<int> movers_;  ///< character controllers and colliders that have moved
   TriggerTracker triggers_;
+  ShapeMemo shapes_;
   std::vector<TriggerTracker::Event> events_;
   std::vector<TriggerTracker::Event> delivering_;
   std::vector<int> scratch_;

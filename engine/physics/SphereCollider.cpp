@@ -6,11 +6,18 @@
 namespace engine {
 
 Shape SphereCollider::ComputeShape() const {
-  const glm::mat4& m = transform().localToWorld();
+  const Transform& t = transform();
+  ShapeMemo* memo = shapeMemo();
+  const ShapeMemo::Inputs inputs = ShapeMemo::Of(center, radius);
+  if (memo)
+    if (const Shape* kept = memo->Find(proxy(), t.version(), inputs)) return *kept;
+  const glm::mat4& m = t.localToWorld();
   const float scale = std::max(
       {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
   const glm::vec3 c(m * glm::vec4(center, 1.0f));
-  return Shape::Capsule(c, c, std::abs(radius) * scale);
+  const Shape shape = Shape::Capsule(c, c, std::abs(radius) * scale);
+  if (memo) memo->Keep(proxy(), t.version(), inputs, shape);
+  return shape;
 }
 
 }  // namespace engine
