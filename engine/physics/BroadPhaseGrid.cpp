@@ -258,12 +258,14 @@ BroadPhaseGrid::Cell& BroadPhaseGrid::FindOrAdd(uint64_t key, size_t& cells) {
     Cell& cell = table_[slot];
     if (cell.key == key) return cell;
     if (cell.key != kNoKey) continue;
-    if ((cells + 1) * 4 <= table_.size() * 3) {
+    // Filled up to seven eighths: a level's cells are found mostly at a pack, and a table
+    // that doubles at three quarters holds twice the room a long track needs.
+    if ((cells + 1) * 8 <= table_.size() * 7) {
       cell.key = key;
       ++cells;
       return cell;
     }
-    // Three quarters full: twice the size, every cell placed again.
+    // Full: twice the size, every cell placed again.
     std::vector<Cell> old(table_.size() * 2);
     old.swap(table_);
     mask = table_.size() - 1;

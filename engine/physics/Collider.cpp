@@ -40,11 +40,7 @@ ShapeMemo* Collider::shapeMemo() const {
 
 uint32_t Collider::layerBit() const {
   const std::string& layer = object().layer();
-  if (layerBit_ == 0 || &layer != layerName_) {
-    layerName_ = &layer;
-    layerBit_ = Physics::LayerBit(layer);
-  }
-  return layerBit_;
+  return world_ ? world_->LayerBitOf(layer) : Physics::LayerBit(layer);
 }
 
 }  // namespace engine

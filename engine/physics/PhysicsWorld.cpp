@@ -21,6 +21,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (c) {
       c->proxy_ = -1;
       c->world_ = nullptr;
+      c->inMovers_ = false;
     }
 }
 
@@ -64,12 +65,14 @@ void PhysicsWorld::Unregister(Collider& collider) {
   grid_.Remove(id);
   triggers_.Forget(id);
   shapes_.Forget(id);
-  if (collider.moverSlot_ >= 0) {
+  if (collider.inMovers_) {
+    const int slot = moverSlots_.at(id);
     const int last = movers_.back();
-    movers_[collider.moverSlot_] = last;
-    slots_[last]->moverSlot_ = collider.moverSlot_;
+    movers_[size_t(slot)] = last;
+    moverSlots_[last] = slot;
     movers_.pop_back();
-    collider.moverSlot_ = -1;
+    moverSlots_.erase(id);
+    collider.inMovers_ = false;
   }
   slots_[id] = nullptr;
   freeIds_.push_back(id);
@@ -78,9 +81,18 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::AddMover(Collider& collider) {
-  if (collider.moverSlot_ >= 0) return;
-  collider.moverSlot_ = int(movers_.size());
+  if (collider.inMovers_) return;
+  collider.inMovers_ = true;
+  moverSlots_[collider.proxy_] = int(movers_.size());
   movers_.push_back(collider.proxy_);
+}
+
+uint32_t PhysicsWorld::LayerBitOf(const std::string& layer) {
+  for (const auto& [name, bit] : layerBits_)
+    if (name == &layer) return bit;
+  const uint32_t bit = Physics::LayerBit(layer);
+  layerBits_.emplace_back(&layer, bit);
+  return bit;
 }
 
 void PhysicsWorld::MarkDirty(Collider& collider) {
