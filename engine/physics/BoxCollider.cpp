@@ -5,12 +5,17 @@
 namespace engine {
 
 Shape BoxCollider::ComputeShape() const {
-  const Transform& t = transform();
   ShapeMemo* memo = shapeMemo();
-  const ShapeMemo::Inputs inputs = ShapeMemo::Of(center, size);
-  if (memo)
-    if (const Shape* kept = memo->Find(proxy(), t.version(), inputs)) return *kept;
-  const glm::mat4& m = t.localToWorld();
+  if (!memo) return MakeShape();  // joining: nothing to keep yet
+  const uint32_t version = transform().version();
+  if (const Shape* kept = memo->Find(proxy(), version, ShapeMemo::Of(center, size))) return *kept;
+  Shape shape = MakeShape();
+  memo->Keep(proxy(), version, ShapeMemo::Of(center, size), shape);
+  return shape;
+}
+
+Shape BoxCollider::MakeShape() const {
+  const glm::mat4& m = transform().localToWorld();
   glm::mat3 axes(1.0f);
   glm::vec3 half(0.0f);
   for (int i = 0; i < 3; ++i) {
@@ -20,9 +25,7 @@ Shape BoxCollider::ComputeShape() const {
     if (length > 1e-12f) axes[i] = column / length;
     half[i] = std::abs(size[i]) * 0.5f * length;
   }
-  const Shape shape = Shape::Box(glm::vec3(m * glm::vec4(center, 1.0f)), axes, half);
-  if (memo) memo->Keep(proxy(), t.version(), inputs, shape);
-  return shape;
+  return Shape::Box(glm::vec3(m * glm::vec4(center, 1.0f)), axes, half);
 }
 
 }  // namespace engine

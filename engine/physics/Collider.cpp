@@ -34,8 +34,8 @@ void Collider::MarkChanged() {
   if (world_ && proxy_ >= 0) world_->NoteChanged(*this);
 }
 
-ShapeMemo* Collider::shapeMemo() const {
-  return world_ && proxy_ >= 0 ? &world_->shapes_ : nullptr;
+ShapeMemo* Collider::worldShapes() const {
+  return world_ ? &world_->shapes_ : nullptr;
 }
 
 uint32_t Collider::layerBit() const {

@@ -65,12 +65,13 @@ class Collider : public Component, private TransformWatcher {
   static Shape shapeOf(const Collider& c) { return c.ComputeShape(); }
   /// The world's memo of shapes while this collider takes part in physics (else null), and
   /// its place there.
-  ShapeMemo* shapeMemo() const;
+  ShapeMemo* shapeMemo() const { return proxy_ >= 0 ? worldShapes() : nullptr; }
   int proxy() const { return proxy_; }
 
  private:
   friend class PhysicsWorld;
   friend class TriggerTracker;
+  ShapeMemo* worldShapes() const;
 
   // In this order the flags share a word with isTrigger, and the whole stays small: a level
   // holds tens of thousands of colliders, so what only a few need (a mover's place in the

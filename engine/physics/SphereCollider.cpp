@@ -6,18 +6,21 @@
 namespace engine {
 
 Shape SphereCollider::ComputeShape() const {
-  const Transform& t = transform();
   ShapeMemo* memo = shapeMemo();
-  const ShapeMemo::Inputs inputs = ShapeMemo::Of(center, radius);
-  if (memo)
-    if (const Shape* kept = memo->Find(proxy(), t.version(), inputs)) return *kept;
-  const glm::mat4& m = t.localToWorld();
+  if (!memo) return MakeShape();  // joining: nothing to keep yet
+  const uint32_t version = transform().version();
+  if (const Shape* kept = memo->Find(proxy(), version, ShapeMemo::Of(center, radius))) return *kept;
+  Shape shape = MakeShape();
+  memo->Keep(proxy(), version, ShapeMemo::Of(center, radius), shape);
+  return shape;
+}
+
+Shape SphereCollider::MakeShape() const {
+  const glm::mat4& m = transform().localToWorld();
   const float scale = std::max(
       {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
   const glm::vec3 c(m * glm::vec4(center, 1.0f));
-  const Shape shape = Shape::Capsule(c, c, std::abs(radius) * scale);
-  if (memo) memo->Keep(proxy(), t.version(), inputs, shape);
-  return shape;
+  return Shape::Capsule(c, c, std::abs(radius) * scale);
 }
 
 }  // namespace engine
