@@ -5,6 +5,16 @@
 namespace engine {
 
 Shape BoxCollider::ComputeShape() const {
+  ShapeMemo* memo = shapeMemo();
+  if (!memo) return MakeShape();  // joining: nothing to keep yet
+  const uint32_t version = transform().version();
+  if (const Shape* kept = memo->Find(proxy(), version, ShapeMemo::Of(center, size))) return *kept;
+  Shape shape = MakeShape();
+  memo->Keep(proxy(), version, ShapeMemo::Of(center, size), shape);
+  return shape;
+}
+
+Shape BoxCollider::MakeShape() const {
   const glm::mat4& m = transform().localToWorld();
   glm::mat3 axes(1.0f);
   glm::vec3 half(0.0f);

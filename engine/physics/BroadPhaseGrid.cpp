@@ -12,11 +12,6 @@ constexpr int64_t kLargeCells = 64;
 // A query covering more cells than this looks at every item instead.
 constexpr int64_t kScanCells = 4096;
 
-bool Touch(const Bounds& x, const Bounds& y) {
-  return x.min.x <= y.max.x && x.max.x >= y.min.x && x.min.y <= y.max.y && x.max.y >= y.min.y &&
-         x.min.z <= y.max.z && x.max.z >= y.min.z;
-}
-
 // Saturates well below overflow: callers only compare against small limits.
 int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
   int64_t count = 1;
@@ -79,10 +74,16 @@ bool BroadPhaseGrid::Update(int id, const Bounds& bounds) {
     Enlist(id, true);
     return false;
   }
-  if ((item.list == List::Packed || item.list == List::Loose) &&
-      CellOf(bounds.min) == CellOf(item.bounds.min) &&
-      CellOf(bounds.max) == CellOf(item.bounds.max)) {
-    item.bounds = bounds;  // same cells: nothing to move
+  bool sameCells = false;
+  if (item.list == List::Loose) {
+    const CellRange& was = looseRanges_[item.slot];
+    sameCells = CellOf(bounds.min) == was.lo && CellOf(bounds.max) == was.hi;
+  } else if (item.list == List::Packed) {
+    sameCells = CellOf(bounds.min) == CellOf(item.bounds.min) &&
+                CellOf(bounds.max) == CellOf(item.bounds.max);
+  }
+  if (sameCells) {
+    item.bounds = bounds;  // nothing to move
     return false;
   }
   Delist(id);
@@ -100,8 +101,7 @@ void BroadPhaseGrid::Remove(int id) {
 
 void BroadPhaseGrid::Enlist(int id, bool fresh) {
   Item& item = items_[size_t(id)];
-  const glm::ivec3 lo = CellOf(item.bounds.min);
-  const glm::ivec3 hi = CellOf(item.bounds.max);
+  const CellRange cells{CellOf(item.bounds.min), CellOf(item.bounds.max)};
   if (hasExtent_) {
     extent_.min = glm::min(extent_.min, item.bounds.min);
     extent_.max = glm::max(extent_.max, item.bounds.max);
@@ -109,7 +109,7 @@ void BroadPhaseGrid::Enlist(int id, bool fresh) {
     extent_ = item.bounds;
     hasExtent_ = true;
   }
-  if (CellCount(lo, hi) > kLargeCells) {
+  if (CellCount(cells.lo, cells.hi) > kLargeCells) {
     item.list = List::Large;
     large_.push_back(id);
   } else if (fresh) {
@@ -117,7 +117,7 @@ void BroadPhaseGrid::Enlist(int id, bool fresh) {
     item.slot = uint32_t(fresh_.size());
     fresh_.push_back(id);
   } else {
-    AddLoose(id);
+    AddLoose(id, cells);
   }
 }
 
@@ -137,6 +137,7 @@ void BroadPhaseGrid::Delist(int id) {
     case List::Packed:
       --packedLive_;
       ++packedStale_;  // its entries stay behind until the next pack, and are skipped
+      rangeCount_ = 0;
       break;
     case List::Loose:
       DropLoose(id);
@@ -145,13 +146,14 @@ void BroadPhaseGrid::Delist(int id) {
   item.list = List::None;
 }
 
-void BroadPhaseGrid::AddLoose(int id) {
+void BroadPhaseGrid::AddLoose(int id, const CellRange& cells) {
   Item& item = items_[size_t(id)];
   item.list = List::Loose;
   item.slot = uint32_t(loose_.size());
   loose_.push_back(id);
-  const glm::ivec3 lo = CellOf(item.bounds.min);
-  const glm::ivec3 hi = CellOf(item.bounds.max);
+  looseRanges_.push_back(cells);
+  const glm::ivec3& lo = cells.lo;
+  const glm::ivec3& hi = cells.hi;
   for (int z = lo.z; z <= hi.z; ++z)
     for (int y = lo.y; y <= hi.y; ++y)
       for (int x = lo.x; x <= hi.x; ++x) looseCells_[Key(x, y, z)].push_back(id);
@@ -159,11 +161,14 @@ void BroadPhaseGrid::AddLoose(int id) {
 
 void BroadPhaseGrid::DropLoose(int id) {
   Item& item = items_[size_t(id)];
+  const CellRange cells = looseRanges_[item.slot];
   loose_[item.slot] = loose_.back();
+  looseRanges_[item.slot] = looseRanges_.back();
   items_[size_t(loose_.back())].slot = item.slot;
   loose_.pop_back();
-  const glm::ivec3 lo = CellOf(item.bounds.min);
-  const glm::ivec3 hi = CellOf(item.bounds.max);
+  looseRanges_.pop_back();
+  const glm::ivec3& lo = cells.lo;
+  const glm::ivec3& hi = cells.hi;
   for (int z = lo.z; z <= hi.z; ++z)
     for (int y = lo.y; y <= hi.y; ++y)
       for (int x = lo.x; x <= hi.x; ++x) {
@@ -185,14 +190,19 @@ void BroadPhaseGrid::SettleNow() {
     Pack();
     return;
   }
-  for (int id : fresh_) AddLoose(id);
+  for (int id : fresh_) {
+    const Item& item = items_[size_t(id)];
+    AddLoose(id, {CellOf(item.bounds.min), CellOf(item.bounds.max)});
+  }
   fresh_.clear();
 }
 
 void BroadPhaseGrid::Pack() {
   // Everything small goes in: the new items, the packed ones and the loose ones.
+  rangeCount_ = 0;
   for (int id : loose_) items_[size_t(id)].list = List::Fresh;
   loose_.clear();
+  looseRanges_.clear();
   looseCells_.clear();
   // Its room is given back: after a level's bulk join it would hold one place per collider.
   std::vector<int>().swap(fresh_);
@@ -248,12 +258,14 @@ BroadPhaseGrid::Cell& BroadPhaseGrid::FindOrAdd(uint64_t key, size_t& cells) {
     Cell& cell = table_[slot];
     if (cell.key == key) return cell;
     if (cell.key != kNoKey) continue;
-    if ((cells + 1) * 4 <= table_.size() * 3) {
+    // Filled up to seven eighths: a level's cells are found mostly at a pack, and a table
+    // that doubles at three quarters holds twice the room a long track needs.
+    if ((cells + 1) * 8 <= table_.size() * 7) {
       cell.key = key;
       ++cells;
       return cell;
     }
-    // Three quarters full: twice the size, every cell placed again.
+    // Full: twice the size, every cell placed again.
     std::vector<Cell> old(table_.size() * 2);
     old.swap(table_);
     mask = table_.size() - 1;
@@ -277,12 +289,11 @@ const BroadPhaseGrid::Cell* BroadPhaseGrid::PackedCell(uint64_t key) const {
   }
 }
 
-uint32_t BroadPhaseGrid::NextStamp() {
+void BroadPhaseGrid::NextStamp() {
   if (++stamp_ == 0) {  // wrapped: forget every old mark
     for (auto& item : items_) item.stamp = 0;
     stamp_ = 1;
   }
-  return stamp_;
 }
 
 bool BroadPhaseGrid::Mark(int id) {
@@ -292,31 +303,62 @@ bool BroadPhaseGrid::Mark(int id) {
   return true;
 }
 
+const std::vector<int>& BroadPhaseGrid::PackedIn(const CellRange& cells) {
+  ++rangeClock_;
+  RangeItems* slot = nullptr;
+  for (size_t k = 0; k < rangeCount_; ++k) {
+    RangeItems& r = ranges_[k];
+    if (r.cells.lo == cells.lo && r.cells.hi == cells.hi) {
+      r.used = rangeClock_;
+      return r.ids;
+    }
+    if (!slot || r.used < slot->used) slot = &r;
+  }
+  if (rangeCount_ < ranges_.size()) slot = &ranges_[rangeCount_++];
+  slot->cells = cells;
+  slot->used = rangeClock_;
+  slot->ids.clear();
+  // In the order a scan of the cells meets them, each once (the caller took a new stamp).
+  for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+    for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+      for (int x = cells.lo.x; x <= cells.hi.x; ++x)
+        ForCell(Key(x, y, z), false, [&](int id) {
+          if (Mark(id)) slot->ids.push_back(id);
+        });
+  return slot->ids;
+}
+
 void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
   Settle();
   NextStamp();
+  const Bounds box = bounds;  // a copy: what is added to `out` cannot change it
   for (int id : large_)
-    if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
-  const glm::ivec3 lo = CellOf(bounds.min);
-  const glm::ivec3 hi = CellOf(bounds.max);
-  if (CellCount(lo, hi) > kScanCells) {
+    if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+  const CellRange cells{CellOf(box.min), CellOf(box.max)};
+  if (CellCount(cells.lo, cells.hi) > kScanCells) {
     for (size_t id = 0; id < items_.size(); ++id) {
       const Item& item = items_[id];
-      if (item.live && !item.outside && item.list != List::Large && Touch(item.bounds, bounds))
+      if (item.live && !item.outside && item.list != List::Large && Touch(item.bounds, box))
         out.push_back(int(id));
     }
     return;
   }
-  const bool fewLoose = loose_.size() <= kFewLoose;
-  if (fewLoose)
-    for (int id : loose_)
-      if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
-  for (int z = lo.z; z <= hi.z; ++z)
-    for (int y = lo.y; y <= hi.y; ++y)
-      for (int x = lo.x; x <= hi.x; ++x)
-        ForCell(Key(x, y, z), !fewLoose, [&](int id) {
-          if (Touch(items_[size_t(id)].bounds, bounds) && Mark(id)) out.push_back(id);
-        });
+  if (loose_.size() > kFewLoose) {
+    for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+      for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+        for (int x = cells.lo.x; x <= cells.hi.x; ++x)
+          ForCell(Key(x, y, z), true, [&](int id) {
+            if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+          });
+    return;
+  }
+  // Few loose items: each is looked at, then the packed ones of the cells, which no other list
+  // holds, so they need no marks.
+  for (int id : loose_)
+    if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+  const Item* items = items_.data();
+  for (int id : PackedIn(cells))
+    if (Touch(items[size_t(id)].bounds, box)) out.push_back(id);
 }
 
 }  // namespace engine

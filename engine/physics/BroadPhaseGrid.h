@@ -10,6 +10,8 @@
 // one pass instead of one map entry per cell). An item that moves to other cells, or joins
 // among few, goes to a small hashed set of loose cells instead; the packed arrays are made
 // again once loose, new or stale entries grow large beside them.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -46,17 +48,29 @@ class BroadPhaseGrid {
   template <typename F>
   void Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, F&& visit);
 
+  /// Whether two boxes touch (or overlap). Levels run along z, so most boxes near a query miss
+  /// it along z: that axis is compared first.
+  static bool Touch(const Bounds& x, const Bounds& y) {
+    return x.min.z <= y.max.z && x.max.z >= y.min.z && x.min.x <= y.max.x && x.max.x >= y.min.x &&
+           x.min.y <= y.max.y && x.max.y >= y.min.y;
+  }
+
  private:
   /// Where an item is listed.
   enum class List : uint8_t { None, Fresh, Packed, Loose, Large };
-  /// Kept small (a level has tens of thousands): its cells follow from its box.
+  /// Kept to 32 bytes (a level has tens of thousands): its cells follow from its box.
   struct Item {
     Bounds bounds;
-    uint32_t stamp = 0;
-    uint32_t slot = 0;  ///< place in fresh_ or loose_
-    bool live = false;
-    bool outside = false;  ///< held, but listed nowhere
+    uint32_t slot = 0;   ///< place in fresh_ or loose_
+    uint16_t stamp = 0;  ///< the last query that saw it (all are cleared when the count wraps)
     List list = List::None;
+    bool live : 1 = false;
+    bool outside : 1 = false;  ///< held, but listed nowhere
+  };
+  /// The cells an item is listed in, from its lowest corner's to its highest corner's.
+  struct CellRange {
+    glm::ivec3 lo{0};
+    glm::ivec3 hi{0};
   };
   /// One packed cell: its ids are packedIds_[first, first + count).
   struct Cell {
@@ -75,27 +89,22 @@ class BroadPhaseGrid {
   static uint64_t Key(int x, int y, int z);
   /// Inline: every query and update asks for two.
   glm::ivec3 CellOf(const glm::vec3& p) const {
-    glm::ivec3 c;
-    for (int i = 0; i < 3; ++i) {
-      const float f = p[i] * inverse_;
-      // Written so that NaN clamps too: converting it to an integer is undefined. Within the
-      // limits, rounding toward zero and stepping down below it is the floor (no library call).
-      if (!(f >= -kCellLimit)) {
-        c[i] = -kCellLimit;
-      } else if (!(f < kCellLimit)) {
-        c[i] = kCellLimit;
-      } else {
-        const int t = int(f);
-        c[i] = t - (f < float(t) ? 1 : 0);
-      }
-    }
-    return c;
+    return {CellAlong(p.x), CellAlong(p.y), CellAlong(p.z)};
+  }
+  int CellAlong(float v) const {
+    // Clamped first, with the limit as the first argument so that NaN goes to the lower
+    // limit too: converting NaN to an integer is undefined. Then rounding toward zero and
+    // stepping down below it is the floor (no library call). Both limits are whole numbers,
+    // so they floor to themselves.
+    const float f = std::min(float(kCellLimit), std::max(float(-kCellLimit), v * inverse_));
+    const int t = int(f);
+    return t - (f < float(t) ? 1 : 0);
   }
   /// Lists the item by its box: on the large list, among the new ones or in loose cells.
   void Enlist(int id, bool fresh);
   /// Takes the item off whatever lists it; its box must not have changed since it was listed.
   void Delist(int id);
-  void AddLoose(int id);
+  void AddLoose(int id, const CellRange& cells);
   void DropLoose(int id);
   /// Files the new items before a query: packs everything again, or adds them loose.
   void Settle() {
@@ -109,8 +118,10 @@ class BroadPhaseGrid {
   /// Every id listed in the cell (packed ones, then loose ones unless `looseToo` is false).
   template <typename F>
   void ForCell(uint64_t key, bool looseToo, F&& f);
-  uint32_t NextStamp();
+  void NextStamp();
   bool Mark(int id);  ///< true the first time an item is seen in the current query
+  /// The packed items of a range of cells; the current query's stamp must be unused on them.
+  const std::vector<int>& PackedIn(const CellRange& cells);
 
   float cellSize_;
   float inverse_;
@@ -118,16 +129,30 @@ class BroadPhaseGrid {
   std::vector<int> large_;
   std::vector<int> fresh_;  ///< joined since the last query
   std::vector<int> loose_;
+  /// Beside loose_: the cells each loose item is listed in (a mover is asked every frame
+  /// whether it changed cells).
+  std::vector<CellRange> looseRanges_;
   std::unordered_map<uint64_t, std::vector<int>> looseCells_;
   std::vector<Cell> table_;  ///< open addressing, a power of two long (or empty)
   /// Each packed cell's ids, in id order: a query's answers do not depend on history.
   std::vector<int> packedIds_;
+  /// The packed items of a few ranges of cells, each once, in the order a scan of the cells
+  /// meets them: a mover asks about the same few cells frame after frame. They stand until
+  /// the packed cells change (a pack, or a packed item leaving its cells).
+  struct RangeItems {
+    CellRange cells;
+    std::vector<int> ids;
+    uint32_t used = 0;  ///< when last asked for: the least recent is replaced
+  };
+  std::array<RangeItems, 4> ranges_;
+  size_t rangeCount_ = 0;
+  uint32_t rangeClock_ = 0;
   size_t packedLive_ = 0;   ///< items still filed where they were packed
   size_t packedStale_ = 0;  ///< packed items since moved, removed or changed
   Bounds extent_;           ///< grows to cover every item ever placed: where rays can stop looking
   bool hasExtent_ = false;
   size_t count_ = 0;
-  uint32_t stamp_ = 0;
+  uint16_t stamp_ = 0;
 };
 
 template <typename F>

@@ -6,7 +6,12 @@
 namespace engine {
 
 Shape CapsuleCollider::ComputeShape() const {
-  const glm::mat4& m = transform().localToWorld();
+  const Transform& t = transform();
+  const ShapeMemo::Inputs inputs{{center.x, center.y, center.z, radius, height, 0.0f}};
+  if (made_.valid && made_.version == t.version() && made_.direction == direction &&
+      made_.inputs.SameAs(inputs))
+    return made_.shape;
+  const glm::mat4& m = t.localToWorld();
   const int along = std::clamp(direction, 0, 2);
   const glm::vec3 axis(m[along]);
   const float axisScale = glm::length(axis);
@@ -17,7 +22,12 @@ Shape CapsuleCollider::ComputeShape() const {
   const float halfSegment = std::max(std::abs(height) * axisScale * 0.5f - r, 0.0f);
   const glm::vec3 c(m * glm::vec4(center, 1.0f));
   const glm::vec3 u = axisScale > 1e-12f ? axis / axisScale : glm::vec3(0.0f);
-  return Shape::Capsule(c - u * halfSegment, c + u * halfSegment, r);
+  made_.valid = true;
+  made_.version = t.version();
+  made_.inputs = inputs;
+  made_.direction = direction;
+  made_.shape = Shape::Capsule(c - u * halfSegment, c + u * halfSegment, r);
+  return made_.shape;
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ bool CharacterController::ApplyShape() {
   appliedHeight_ = height;
   appliedRadius_ = radius;
   appliedCenter_ = center;
+  placed_.valid = false;
   return true;
 }
 
@@ -50,24 +51,26 @@ void CharacterController::OnTransformChanged() {
   if (!moving_) stepFrom_ = WorldCenter();
 }
 
-glm::vec3 CharacterController::WorldCenter() const {
-  return transform().TransformPoint(appliedCenter_);
-}
-
-void CharacterController::Dimensions(float& halfSegment, float& r) const {
-  const glm::vec3 scale = glm::abs(transform().lossyScale());
+const CharacterController::Placed& CharacterController::placed() const {
+  const Transform& t = transform();
+  if (placed_.valid && placed_.version == t.version()) return placed_;
+  const glm::vec3 scale = glm::abs(t.lossyScale());
   const float h = std::max(appliedHeight_ * scale.y, 0.0f);
-  r = std::clamp(appliedRadius_ * std::max(scale.x, scale.z), 0.0f, h * 0.5f);
-  halfSegment = h * 0.5f - r;
+  const float r = std::clamp(appliedRadius_ * std::max(scale.x, scale.z), 0.0f, h * 0.5f);
+  const float halfSegment = h * 0.5f - r;
+  const glm::vec3 c = t.TransformPoint(appliedCenter_);
+  const glm::vec3 up(0.0f, halfSegment, 0.0f);
+  placed_.valid = true;
+  placed_.version = t.version();
+  placed_.center = c;
+  placed_.halfSegment = halfSegment;
+  placed_.radius = r;
+  placed_.shape = Shape::Capsule(c - up, c + up, r);
+  return placed_;
 }
 
 Shape CharacterController::ComputeShape() const {
-  float halfSegment = 0.0f;
-  float r = 0.0f;
-  Dimensions(halfSegment, r);
-  const glm::vec3 c = WorldCenter();
-  const glm::vec3 up(0.0f, halfSegment, 0.0f);
-  return Shape::Capsule(c - up, c + up, r);
+  return placed().shape;
 }
 
 void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::vec3& motion,
@@ -150,10 +153,10 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   if (ApplyShape()) MarkChanged();
   world()->Flush();
 
-  float halfSegment = 0.0f;
-  float r = 0.0f;
-  Dimensions(halfSegment, r);
-  const glm::vec3 origin = WorldCenter();
+  const Placed& at = placed();
+  const float halfSegment = at.halfSegment;
+  const float r = at.radius;
+  const glm::vec3 origin = at.center;
   Scratch scratch = std::move(scratch_);
   struct GiveBack {
     Scratch& from;

@@ -66,8 +66,19 @@ class CharacterController : public Collider {
   bool ApplyShape();
   /// Some component of the object takes contacts (OnControllerHit).
   bool HasContactListener() const;
-  glm::vec3 WorldCenter() const;
-  void Dimensions(float& halfSegment, float& r) const;
+  /// The capsule where the transform puts it now, with its world centre and size. Asked for
+  /// several times a frame (the move, the broad phase, trigger looks): made again only when
+  /// the transform or the applied shape has changed since.
+  struct Placed {
+    bool valid = false;
+    uint32_t version = 0;  ///< of the transform
+    glm::vec3 center{0.0f};
+    float halfSegment = 0.0f;
+    float radius = 0.0f;
+    Shape shape;
+  };
+  const Placed& placed() const;
+  glm::vec3 WorldCenter() const { return placed().center; }
   struct Scratch;
   /// The solid colliders a move from `origin` by `motion` could meet, near the origin.
   void GatherObstacles(const glm::vec3& origin, const glm::vec3& motion, float halfSegment, float r,
@@ -90,6 +101,7 @@ class CharacterController : public Collider {
   glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
   float cosSlopeFor_ = std::numeric_limits<float>::quiet_NaN();  ///< the limit cosSlope_ is for
   float cosSlope_ = 0.0f;
+  mutable Placed placed_;
 
   /// Buffers kept from move to move (a move runs every frame); a move made from a contact
   /// handler, while the outer one holds them, starts with fresh ones.

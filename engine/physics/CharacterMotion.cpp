@@ -30,9 +30,9 @@ CharacterMotion::CharacterMotion(std::vector<Obstacle>& obstacles, float halfSeg
   for (Obstacle& o : obstacles) o.atStart = To(glm::vec3(0.0f), o.shape);
 }
 
-Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape) const {
+Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape, bool surface) const {
   const glm::vec3 up(0.0f, halfSegment_, 0.0f);
-  return ShapeGeometry::CapsuleSeparation(p - up, p + up, radius_, shape);
+  return ShapeGeometry::CapsuleSeparation(p - up, p + up, radius_, shape, surface);
 }
 
 void CharacterMotion::Depenetrate(glm::vec3& p) const {
@@ -138,7 +138,8 @@ bool CharacterMotion::Grounded(const glm::vec3& p, glm::vec3* surface) const {
   bool grounded = false;
   float best = -1.0f;
   for (const Obstacle& o : obstacles_) {
-    const Separation s = At(p, o);
+    // Only the surface asked for needs the face found; the rest is the same either way.
+    const Separation s = surface ? To(p, o.shape, true) : At(p, o);
     if (s.distance > 2.0f * kGap || s.normal.y <= kSideLimit) continue;
     grounded = true;
     if (s.surface.y > best) {

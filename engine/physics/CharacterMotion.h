@@ -26,8 +26,9 @@ class CharacterMotion {
   struct Obstacle {
     Collider* collider = nullptr;
     Shape shape;  ///< relative to the capsule's starting centre
-    /// The capsule's separation from it at the start (filled in by the constructor): the
-    /// push-out, the ground test and the first sweep all begin there.
+    /// The capsule's separation from it at the start (filled in by the constructor, its
+    /// surface left as the normal): the push-out, the ground test and the first sweep all
+    /// begin there.
     Separation atStart;
   };
   struct Contact {
@@ -59,7 +60,7 @@ class CharacterMotion {
     const Obstacle* obstacle = nullptr;
     Separation separation;
   };
-  Separation To(const glm::vec3& p, const Shape& shape) const;
+  Separation To(const glm::vec3& p, const Shape& shape, bool surface = false) const;
   /// To(p, o.shape), from what is known at the start when p is there.
   Separation At(const glm::vec3& p, const Obstacle& o) const {
     return p == glm::vec3(0.0f) ? o.atStart : To(p, o.shape);

@@ -34,13 +34,13 @@ void Collider::MarkChanged() {
   if (world_ && proxy_ >= 0) world_->NoteChanged(*this);
 }
 
+ShapeMemo* Collider::worldShapes() const {
+  return world_ ? &world_->shapes_ : nullptr;
+}
+
 uint32_t Collider::layerBit() const {
   const std::string& layer = object().layer();
-  if (layerBit_ == 0 || &layer != layerName_) {
-    layerName_ = &layer;
-    layerBit_ = Physics::LayerBit(layer);
-  }
-  return layerBit_;
+  return world_ ? world_->LayerBitOf(layer) : Physics::LayerBit(layer);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Shape.h"
+#include "engine/physics/ShapeMemo.h"
 
 namespace engine {
 
@@ -62,22 +63,27 @@ class Collider : public Component, private TransformWatcher {
   void OnPlacementChanged(Object& object) override;
   /// Another collider's shape (what the broad phase holds, after PhysicsWorld::Flush).
   static Shape shapeOf(const Collider& c) { return c.ComputeShape(); }
+  /// The world's memo of shapes while this collider takes part in physics (else null), and
+  /// its place there.
+  ShapeMemo* shapeMemo() const { return proxy_ >= 0 ? worldShapes() : nullptr; }
+  int proxy() const { return proxy_; }
 
  private:
   friend class PhysicsWorld;
   friend class TriggerTracker;
+  ShapeMemo* worldShapes() const;
 
-  // In this order the flags share a word with isTrigger: a level holds many colliders.
+  // In this order the flags share a word with isTrigger, and the whole stays small: a level
+  // holds tens of thousands of colliders, so what only a few need (a mover's place in the
+  // world's list, layer bits) is kept by the world.
   bool dirty_ = false;     ///< the broad phase lags behind the transform
   bool hasMoved_ = false;  ///< moved since it joined: a "moved body" for trigger reports
+  bool inMovers_ = false;  ///< on the world's list of movers
   PhysicsWorld* world_ = nullptr;
-  /// The layer name the bit was found for (names are shared: same text, same address).
-  mutable const std::string* layerName_ = nullptr;
   int proxy_ = -1;
-  int moverSlot_ = -1;  ///< place in the world's list of movers
-  mutable uint32_t layerBit_ = 0;
   // No copy of the shape is kept: a level's resting colliders would hold thousands, and a
-  // shape is quickly made again from the transform for the few that a query reaches.
+  // shape is quickly made again from the transform for the few that a query reaches (the
+  // world keeps the last few, see ShapeMemo).
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (c) {
       c->proxy_ = -1;
       c->world_ = nullptr;
+      c->inMovers_ = false;
     }
 }
 
@@ -41,10 +42,13 @@ void PhysicsWorld::Register(Collider& collider) {
   slots_[id] = &collider;
   TakePart(SystemPhase::Physics, true);
   collider.world_ = this;
+  // Found before the collider has its id: a level's thousands joining would only push each
+  // other out of the memo of shapes.
+  const Bounds bounds = collider.ComputeShape().Aabb();
   collider.proxy_ = id;
   collider.dirty_ = false;
   collider.hasMoved_ = false;
-  if (grid_.Insert(id, collider.ComputeShape().Aabb())) WarnOutside(collider);
+  if (grid_.Insert(id, bounds)) WarnOutside(collider);
   if (collider.isCharacter()) AddMover(collider);
   triggers_.Queue(id);
 }
@@ -60,12 +64,15 @@ void PhysicsWorld::Unregister(Collider& collider) {
   if (id < 0 || size_t(id) >= slots_.size() || slots_[id] != &collider) return;
   grid_.Remove(id);
   triggers_.Forget(id);
-  if (collider.moverSlot_ >= 0) {
+  shapes_.Forget(id);
+  if (collider.inMovers_) {
+    const int slot = moverSlots_.at(id);
     const int last = movers_.back();
-    movers_[collider.moverSlot_] = last;
-    slots_[last]->moverSlot_ = collider.moverSlot_;
+    movers_[size_t(slot)] = last;
+    moverSlots_[last] = slot;
     movers_.pop_back();
-    collider.moverSlot_ = -1;
+    moverSlots_.erase(id);
+    collider.inMovers_ = false;
   }
   slots_[id] = nullptr;
   freeIds_.push_back(id);
@@ -74,9 +81,18 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::AddMover(Collider& collider) {
-  if (collider.moverSlot_ >= 0) return;
-  collider.moverSlot_ = int(movers_.size());
+  if (collider.inMovers_) return;
+  collider.inMovers_ = true;
+  moverSlots_[collider.proxy_] = int(movers_.size());
   movers_.push_back(collider.proxy_);
+}
+
+uint32_t PhysicsWorld::LayerBitOf(const std::string& layer) {
+  for (const auto& [name, bit] : layerBits_)
+    if (name == &layer) return bit;
+  const uint32_t bit = Physics::LayerBit(layer);
+  layerBits_.emplace_back(&layer, bit);
+  return bit;
 }
 
 void PhysicsWorld::MarkDirty(Collider& collider) {
@@ -165,9 +181,9 @@ void PhysicsWorld::OnPhysics(float /*dt*/) {
   events_.clear();
   triggers_.Step(*this, events_);
   // Handlers may hide, remove or move anything; each event checks its two sides again.
-  const auto events = std::move(events_);
-  events_.clear();
-  for (const auto& event : events) Deliver(event);
+  delivering_.swap(events_);
+  for (const auto& event : delivering_) Deliver(event);
+  delivering_.clear();
   // With no collider left, the next steps would find nothing until one registers.
   if (slots_.size() == freeIds_.size()) TakePart(SystemPhase::Physics, false);
 }

@@ -13,12 +13,16 @@
 // found along the whole path it travelled since the last step.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bounds.h"
 #include "engine/core/System.h"
 #include "engine/physics/BroadPhaseGrid.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ShapeMemo.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -54,11 +58,15 @@ class PhysicsWorld : public System {
   void NoteChanged(Collider& collider);
   /// Brings cached shapes and the broad phase up to date with every move so far.
   void Flush();
+  /// The mask bit of a layer name, as Physics::LayerBit, found once per name: names are
+  /// shared (the same text has the same address).
+  uint32_t LayerBitOf(const std::string& layer);
 
  private:
   /// A collider placed where no number can say: kept out of every query, said once.
   void WarnOutside(Collider& collider);
   friend class TriggerTracker;
+  friend class Collider;
   void MarkDirty(Collider& collider);
   void AddMover(Collider& collider);
   void Deliver(const TriggerTracker::Event& event);
@@ -69,8 +77,12 @@ class PhysicsWorld : public System {
   std::vector<int> freeIds_;
   std::vector<int> dirty_;
   std::vector<int> movers_;  ///< character controllers and colliders that have moved
+  std::unordered_map<int, int> moverSlots_;  ///< place in movers_, by id
+  std::vector<std::pair<const std::string*, uint32_t>> layerBits_;
   TriggerTracker triggers_;
+  ShapeMemo shapes_;
   std::vector<TriggerTracker::Event> events_;
+  std::vector<TriggerTracker::Event> delivering_;
   std::vector<int> scratch_;
   uint64_t steps_ = 0;
 };

@@ -85,16 +85,77 @@ void ShapeGeometry::ClosestOnSegments(const glm::vec3& p1, const glm::vec3& q1, 
   }
 }
 
-Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box) {
-  if (box.aligned) return SegmentToLocalBox(a - box.center, b - box.center, box, true);
-  const glm::mat3 toLocal = glm::transpose(box.axes);
-  return SegmentToLocalBox(toLocal * (a - box.center), toLocal * (b - box.center), box, true);
+namespace {
+
+// The nearest point p of the segment (box frame) lies outside the box by sqrt(best). Inlined
+// into the gap to a box, the innermost step of a character's move: the answer is then written
+// once, where the caller wants it.
+[[gnu::always_inline]] inline Separation Outside(const glm::vec3& p, float best, const Shape& box,
+                                                 bool surface) {
+  const glm::vec3& h = box.half;
+  const glm::vec3 q = glm::clamp(p, -h, h);
+  const float dist = std::sqrt(best);
+  Separation out;
+  out.distance = dist;
+  out.normal = box.aligned ? (p - q) / dist : box.axes * ((p - q) / dist);
+  out.point = box.center + (box.aligned ? q : box.axes * q);
+  out.surface = out.normal;
+  if (!surface) return out;
+  float up = -2.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(q[i]) < h[i] - 1e-5f) continue;
+    const glm::vec3 face = box.axes[i] * (q[i] < 0.0f ? -1.0f : 1.0f);
+    if (face.y > up) {
+      up = face.y;
+      out.surface = face;
+    }
+  }
+  return out;
+}
+
+// The segment la-lb (box frame) reaches into the box: push out along the face axis that frees
+// it soonest. Rare (a capsule rests a hair off what it touches), so kept out of the way.
+[[gnu::noinline]] Separation Inside(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p,
+                                    const Shape& box) {
+  const glm::vec3& h = box.half;
+  const glm::vec3 lo = glm::min(la, lb);
+  const glm::vec3 hi = glm::max(la, lb);
+  float depth = std::numeric_limits<float>::max();
+  int axis = 1;
+  float side = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (h[i] - lo[i] < depth) {
+      depth = h[i] - lo[i];
+      axis = i;
+      side = 1.0f;
+    }
+    if (hi[i] + h[i] < depth) {
+      depth = hi[i] + h[i];
+      axis = i;
+      side = -1.0f;
+    }
+  }
+  glm::vec3 q = glm::clamp(p, -h, h);
+  q[axis] = side * h[axis];
+  Separation out;
+  out.distance = -depth;
+  out.normal = box.axes[axis] * side;
+  out.surface = out.normal;
+  out.point = box.center + box.axes * q;
+  return out;
+}
+
+// The answer from the nearest point p of the segment la-lb (box frame) and its squared excess.
+Separation Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p, float best,
+                  const Shape& box, bool surface) {
+  return best > kTiny ? Outside(p, best, box, surface) : Inside(la, lb, p, box);
 }
 
 // Along one box axis k the other coordinates stay put, so the nearest point is found in one
 // step: the segment's first point inside the slab |x_k| <= h_k, or else its end nearest to
 // it. That is the point the piecewise search settles on (it keeps the earliest of equals).
-Separation ShapeGeometry::AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb, const Shape& box) {
+[[gnu::always_inline]] inline Separation AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb,
+                                                      const Shape& box, bool surface) {
   const glm::vec3& h = box.half;
   glm::vec3 p = la;
   for (int k = 0; k < 3; ++k) {
@@ -104,26 +165,16 @@ Separation ShapeGeometry::AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb,
     if (std::abs(lb[k]) < std::abs(la[k]) || (la[k] > 0.0f) != (lb[k] > 0.0f))
       p[k] = (la[k] > 0.0f ? lb[k] <= face : lb[k] >= face) ? face : lb[k];
   }
-  return Finish(la, lb, p, ExcessSq(p, h), box);
+  const float best = ExcessSq(p, h);
+  return best > kTiny ? Outside(p, best, box, surface) : Inside(la, lb, p, box);
 }
 
-Separation ShapeGeometry::SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b,
-                                              const Shape& box) {
-  const glm::mat3 toLocal = glm::transpose(box.axes);
-  const glm::vec3 la = toLocal * (a - box.center);
-  const glm::vec3 lb = toLocal * (b - box.center);
-  return SegmentToLocalBox(la, lb, box, false);
-}
-
-Separation ShapeGeometry::SegmentToLocalBox(const glm::vec3& la, const glm::vec3& lb,
-                                            const Shape& box, bool closedForm) {
+// The squared distance along the segment (box frame) is piecewise quadratic, with pieces split
+// where the segment crosses a face plane; take the minimum of every piece.
+Separation AnySegmentToBox(const glm::vec3& la, const glm::vec3& lb, const Shape& box,
+                           bool surface) {
   const glm::vec3 d = lb - la;
   const glm::vec3& h = box.half;
-  const int moving = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
-  if (closedForm && moving <= 1) return AlongBoxAxis(la, lb, box);
-
-  // The squared distance along the segment is piecewise quadratic, with pieces split where
-  // the segment crosses a face plane; take the minimum of every piece.
   float ts[8];
   int n = 0;
   ts[n++] = 0.0f;
@@ -164,57 +215,37 @@ Separation ShapeGeometry::SegmentToLocalBox(const glm::vec3& la, const glm::vec3
     }
     if (qa > kTiny) consider(std::clamp(-qb / (2.0f * qa), t0, t1));
   }
-
-  return Finish(la, lb, la + d * bestT, best, box);
+  return Finish(la, lb, la + d * bestT, best, box, surface);
 }
 
-Separation ShapeGeometry::Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p,
-                                 float best, const Shape& box) {
-  const glm::vec3& h = box.half;
-  Separation out;
-  if (best > kTiny) {
-    const glm::vec3 q = glm::clamp(p, -h, h);
-    const float dist = std::sqrt(best);
-    out.distance = dist;
-    out.normal = box.aligned ? (p - q) / dist : box.axes * ((p - q) / dist);
-    out.point = box.center + (box.aligned ? q : box.axes * q);
-    out.surface = out.normal;
-    float best = -2.0f;
-    for (int i = 0; i < 3; ++i) {
-      if (std::abs(q[i]) < h[i] - 1e-5f) continue;
-      const glm::vec3 face = box.axes[i] * (q[i] < 0.0f ? -1.0f : 1.0f);
-      if (face.y > best) {
-        best = face.y;
-        out.surface = face;
-      }
-    }
-    return out;
+// The segment a-b (world) against a box: see ShapeGeometry::SegmentToBox.
+[[gnu::always_inline]] inline Separation BoxSeparation(const glm::vec3& a, const glm::vec3& b,
+                                                       const Shape& box, bool surface) {
+  glm::vec3 la = a - box.center;
+  glm::vec3 lb = b - box.center;
+  if (!box.aligned) {
+    const glm::mat3 toLocal = glm::transpose(box.axes);
+    la = toLocal * la;
+    lb = toLocal * lb;
   }
-  // The segment reaches into the box: push out along the face axis that frees it soonest.
-  const glm::vec3 lo = glm::min(la, lb);
-  const glm::vec3 hi = glm::max(la, lb);
-  float depth = std::numeric_limits<float>::max();
-  int axis = 1;
-  float side = 1.0f;
-  for (int i = 0; i < 3; ++i) {
-    if (h[i] - lo[i] < depth) {
-      depth = h[i] - lo[i];
-      axis = i;
-      side = 1.0f;
-    }
-    if (hi[i] + h[i] < depth) {
-      depth = hi[i] + h[i];
-      axis = i;
-      side = -1.0f;
-    }
-  }
-  glm::vec3 q = glm::clamp(p, -h, h);
-  q[axis] = side * h[axis];
-  out.distance = -depth;
-  out.normal = box.axes[axis] * side;
-  out.surface = out.normal;
-  out.point = box.center + box.axes * q;
-  return out;
+  const glm::vec3 d = lb - la;
+  const int moving = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
+  return moving <= 1 ? AlongBoxAxis(la, lb, box, surface) : AnySegmentToBox(la, lb, box, surface);
+}
+
+}  // namespace
+
+Separation ShapeGeometry::SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box,
+                                       bool surface) {
+  return BoxSeparation(a, b, box, surface);
+}
+
+Separation ShapeGeometry::SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b,
+                                              const Shape& box) {
+  const glm::mat3 toLocal = glm::transpose(box.axes);
+  const glm::vec3 la = toLocal * (a - box.center);
+  const glm::vec3 lb = toLocal * (b - box.center);
+  return AnySegmentToBox(la, lb, box, true);
 }
 
 Separation ShapeGeometry::SegmentToSegment(const glm::vec3& a, const glm::vec3& b,
@@ -243,9 +274,9 @@ Separation ShapeGeometry::SegmentToSegment(const glm::vec3& a, const glm::vec3& 
 }
 
 Separation ShapeGeometry::CapsuleSeparation(const glm::vec3& a, const glm::vec3& b, float radius,
-                                            const Shape& other) {
+                                            const Shape& other, bool surface) {
   if (other.kind == Shape::Kind::Box) {
-    Separation s = SegmentToBox(a, b, other);
+    Separation s = BoxSeparation(a, b, other, surface);
     s.distance -= radius;
     return s;
   }
@@ -277,9 +308,9 @@ bool ShapeGeometry::BoxesOverlap(const Shape& x, const Shape& y) {
 
 bool ShapeGeometry::Overlap(const Shape& x, const Shape& y) {
   if (x.kind == Shape::Kind::Capsule)
-    return CapsuleSeparation(x.a, x.b, x.radius, y).distance <= 0.0f;
+    return CapsuleSeparation(x.a, x.b, x.radius, y, false).distance <= 0.0f;
   if (y.kind == Shape::Kind::Capsule)
-    return CapsuleSeparation(y.a, y.b, y.radius, x).distance <= 0.0f;
+    return CapsuleSeparation(y.a, y.b, y.radius, x, false).distance <= 0.0f;
   return BoxesOverlap(x, y);
 }
 

@@ -25,9 +25,10 @@ struct Separation {
 
 class ShapeGeometry {
  public:
-  /// The capsule with core segment a-b and `radius` against `other`.
+  /// The capsule with core segment a-b and `radius` against `other`. Without `surface` the
+  /// answer's surface is its normal: finding the face costs about as much as the rest.
   static Separation CapsuleSeparation(const glm::vec3& a, const glm::vec3& b, float radius,
-                                      const Shape& other);
+                                      const Shape& other, bool surface = true);
   /// True when the shapes touch or overlap.
   static bool Overlap(const Shape& x, const Shape& y);
   /// Where a ray entering the shape first meets its surface, within maxDistance.
@@ -44,17 +45,11 @@ class ShapeGeometry {
   /// The segment a-b against a box (radius 0). A segment along one of the box's own axes (an
   /// upright capsule beside a level's unturned boxes, or a sphere's point) takes a closed
   /// form; any other the piecewise search of SegmentToBoxGeneral.
-  static Separation SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box);
+  static Separation SegmentToBox(const glm::vec3& a, const glm::vec3& b, const Shape& box,
+                                 bool surface = true);
   static Separation SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b, const Shape& box);
 
  private:
-  /// la, lb: the segment in the box's frame.
-  static Separation SegmentToLocalBox(const glm::vec3& la, const glm::vec3& lb, const Shape& box,
-                                      bool closedForm);
-  static Separation AlongBoxAxis(const glm::vec3& la, const glm::vec3& lb, const Shape& box);
-  /// The answer from the nearest point p of the segment (box frame) and its squared excess.
-  static Separation Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p, float best,
-                           const Shape& box);
   static Separation SegmentToSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                      const glm::vec3& d);
   static bool BoxesOverlap(const Shape& x, const Shape& y);

@@ -15,6 +15,10 @@ class SphereCollider : public Collider {
 
  protected:
   Shape ComputeShape() const override;
+
+ private:
+  /// The shape from the transform as it is now (ComputeShape keeps the last few in the world).
+  Shape MakeShape() const;
 };
 
 }  // namespace engine

@@ -15,11 +15,6 @@ namespace {
 // Below this many movers a resting collider that joins checks them one by one.
 constexpr size_t kFewMovers = 64;
 
-bool Touch(const Bounds& x, const Bounds& y) {
-  return x.min.x <= y.max.x && x.max.x >= y.min.x && x.min.y <= y.max.y && x.max.y >= y.min.y &&
-         x.min.z <= y.max.z && x.max.z >= y.min.z;
-}
-
 /// The box a collider covered along its travel since the last step.
 Bounds SweptBox(const Bounds& now, const glm::vec3& travel) {
   Bounds box = now;
@@ -40,33 +35,41 @@ bool SameBody(const Object& x, const Object& y) {
 }  // namespace
 
 void TriggerTracker::Grow(int id) {
-  if (size_t(id) < queued_.size()) return;
+  if (size_t(id) < state_.size()) return;
   const size_t n = size_t(id) + 1;
-  queued_.resize(n, 0);
+  state_.resize(n, 0);
   lookedAt_.resize(n, 0);
 }
 
+std::vector<int>& TriggerTracker::PairsOf(int id) {
+  state_[id] |= kPaired;
+  return partners_[id];
+}
+
 void TriggerTracker::Drop(int id, int other) {
+  if (!(state_[id] & kPaired)) return;
   auto it = partners_.find(id);
-  if (it == partners_.end()) return;
   std::erase(it->second, other);
-  if (it->second.empty()) partners_.erase(it);
+  if (!it->second.empty()) return;
+  partners_.erase(it);
+  state_[id] &= ~kPaired;
 }
 
 void TriggerTracker::Queue(int id) {
   Grow(id);
-  if (queued_[id]) return;
-  queued_[id] = 1;
+  if (state_[id] & kQueued) return;
+  state_[id] |= kQueued;
   queue_.push_back(id);
 }
 
 void TriggerTracker::Forget(int id) {
-  if (size_t(id) >= queued_.size()) return;
-  queued_[id] = 0;
+  if (size_t(id) >= state_.size()) return;
+  state_[id] &= ~kQueued;
+  if (!(state_[id] & kPaired)) return;
   auto it = partners_.find(id);
-  if (it == partners_.end()) return;
   for (int other : it->second) Drop(other, id);
   partners_.erase(it);
+  state_[id] &= ~kPaired;
 }
 
 void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
@@ -74,72 +77,91 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
     std::fill(lookedAt_.begin(), lookedAt_.end(), 0u);
     step_ = 1;
   }
-  const auto queue = std::move(queue_);
-  queue_.clear();
-  size_t sharedUntil = 0;
+  // Looks may queue colliders again for the next step; the two lists trade places so that
+  // neither gives up its room (a mover is queued every frame).
+  std::vector<int>& queue = stepping_;
+  queue.swap(queue_);
+  size_t runStart = 0;
+  size_t runEnd = 0;
   for (size_t i = 0; i < queue.size(); ++i) {
     const int id = queue[i];
-    if (!queued_[id] || !world.slots_[id]) continue;
-    if (i >= sharedUntil) sharedUntil = ShareQuery(world, queue, i);
-    queued_[id] = 0;
-    Look(world, id, events, i < sharedUntil ? &shared_ : nullptr);
+    if (!(state_[id] & kQueued) || !world.slots_[id]) continue;
+    if (i >= runEnd) {
+      runStart = i;
+      runEnd = ShareQuery(world, queue, i);
+    }
+    state_[id] &= ~kQueued;
+    if (i < runEnd)
+      Look(world, id, runBoxes_[i - runStart], &shared_, events);
+    else
+      Look(world, id, SweptBoxOf(world, id), nullptr, events);
   }
   for (int id : queue)
     if (lookedAt_[id] == step_ && world.slots_[id]) world.slots_[id]->OnStepped();
+  queue.clear();
 }
 
 size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at) {
   auto movingPart = [&](int id, const Object* of) -> Collider* {
     Collider* c = world.slots_[id];
-    if (!c || !queued_[id] || !(c->hasMoved_ || c->isCharacter())) return nullptr;
+    if (!c || !(state_[id] & kQueued) || !(c->hasMoved_ || c->isCharacter())) return nullptr;
     return !of || &c->object() == of ? c : nullptr;
   };
   const Collider* first = movingPart(queue[at], nullptr);
   if (!first) return at;
-  Bounds box = SweptBox(world.grid_.BoundsOf(queue[at]), first->travelSinceStep());
   size_t end = at + 1;
-  for (; end < queue.size(); ++end) {
-    const Collider* c = movingPart(queue[end], &first->object());
-    if (!c) break;
-    const Bounds more = SweptBox(world.grid_.BoundsOf(queue[end]), c->travelSinceStep());
-    box.min = glm::min(box.min, more.min);
-    box.max = glm::max(box.max, more.max);
-  }
+  while (end < queue.size() && movingPart(queue[end], &first->object())) ++end;
   if (end == at + 1) return at;
+  runBoxes_.clear();
+  Bounds box;
+  for (size_t k = at; k < end; ++k) {
+    const Bounds swept = SweptBoxOf(world, queue[k]);
+    runBoxes_.push_back(swept);
+    if (k == at) {
+      box = swept;
+    } else {
+      box.min = glm::min(box.min, swept.min);
+      box.max = glm::max(box.max, swept.max);
+    }
+  }
   shared_.clear();
   world.grid_.Query(box, shared_);
   return end;
 }
 
-void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& events,
-                          const std::vector<int>* shared) {
-  Collider& self = *world.slots_[id];
+void TriggerTracker::Look(PhysicsWorld& world, int id, const Bounds& box,
+                          const std::vector<int>* shared, std::vector<Event>& events) {
+  const Collider& self = *world.slots_[id];
   lookedAt_[id] = step_;
   const bool selfMoves = self.hasMoved_ || self.isCharacter();
-  const Bounds box = SweptBox(world.grid_.BoundsOf(id), self.travelSinceStep());
+  Gather(world, box, shared, selfMoves);
+  std::vector<int>* mine = state_[id] & kPaired ? &partners_.find(id)->second : nullptr;
+  Sort(world, id, selfMoves, mine);
+  if (mine || !touching_.empty() || !passed_.empty()) Report(world, id, mine, events);
+  // Volumes passed right through were entered; look again next step to report leaving them.
+  if (!passed_.empty()) Queue(id);
+}
 
+void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, const std::vector<int>* shared,
+                            bool selfMoves) {
   candidates_.clear();
   if (shared && selfMoves) {
     for (int other : *shared)
-      if (Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
+      if (BroadPhaseGrid::Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
   } else if (selfMoves || world.movers_.size() > kFewMovers) {
     world.grid_.Query(box, candidates_);
   } else {
-    for (int other : world.movers_) {
-      const Collider& c = *world.slots_[other];
-      if (Touch(box, SweptBox(world.grid_.BoundsOf(other), c.travelSinceStep())))
-        candidates_.push_back(other);
-    }
+    for (int other : world.movers_)
+      if (BroadPhaseGrid::Touch(box, SweptBoxOf(world, other))) candidates_.push_back(other);
   }
+}
 
+void TriggerTracker::Sort(PhysicsWorld& world, int id, bool selfMoves,
+                          const std::vector<int>* mine) {
   touching_.clear();
   passed_.clear();
+  Collider& self = *world.slots_[id];
   std::optional<Shape> selfShape;  // made once a candidate needs it
-  auto found = partners_.find(id);
-  std::vector<int>* mine = found == partners_.end() ? nullptr : &found->second;
-  auto isMine = [&](int other) {
-    return mine && std::find(mine->begin(), mine->end(), other) != mine->end();
-  };
   for (int other : candidates_) {
     Collider* c = world.slots_[other];
     if (other == id || !c || lookedAt_[other] == step_) continue;  // that side decided
@@ -148,12 +170,21 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
     if (SameBody(self.object(), c->object())) continue;
     if (!selfShape) selfShape = self.ComputeShape();
     const Shape shape = c->ComputeShape();
-    if (ShapeGeometry::Overlap(*selfShape, shape))
+    if (ShapeGeometry::Overlap(*selfShape, shape)) {
       touching_.push_back(other);
-    else if (!isMine(other) && TouchedOnTheWay(self, *selfShape, *c, shape))
+    } else if (!(mine && std::find(mine->begin(), mine->end(), other) != mine->end()) &&
+               TouchedOnTheWay(self, *selfShape, *c, shape)) {
       passed_.push_back(other);  // entered and left within the travel
+    }
   }
+}
 
+void TriggerTracker::Report(PhysicsWorld& world, int id, std::vector<int>* mine,
+                            std::vector<Event>& events) {
+  Collider& self = *world.slots_[id];
+  auto isMine = [&](int other) {
+    return mine && std::find(mine->begin(), mine->end(), other) != mine->end();
+  };
   auto makeEvent = [&](bool enter, Collider& other) {
     Event e;
     e.enter = enter;
@@ -163,7 +194,6 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
     e.second = mover.weak_from_this();
     events.push_back(std::move(e));
   };
-
   for (size_t k = 0; mine && k < mine->size();) {
     const int other = (*mine)[k];
     if (lookedAt_[other] == step_ ||
@@ -176,17 +206,19 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, std::vector<Event>& event
     mine->pop_back();
     makeEvent(false, *world.slots_[other]);
   }
-  for (const auto* list : {&touching_, &passed_})
-    for (int other : *list) {
-      if (isMine(other)) continue;
-      if (!mine) mine = &partners_[id];  // entries keep their place as the map grows
-      mine->push_back(other);
-      partners_[other].push_back(id);
-      makeEvent(true, *world.slots_[other]);
-    }
-  if (mine && mine->empty()) partners_.erase(id);
-  // Volumes passed right through were entered; look again next step to report leaving them.
-  if (!passed_.empty()) Queue(id);
+  auto enter = [&](int other) {
+    if (isMine(other)) return;
+    if (!mine) mine = &PairsOf(id);  // entries keep their place as the map grows
+    mine->push_back(other);
+    PairsOf(other).push_back(id);
+    makeEvent(true, *world.slots_[other]);
+  };
+  for (int other : touching_) enter(other);
+  for (int other : passed_) enter(other);
+  if (mine && mine->empty()) {
+    partners_.erase(id);
+    state_[id] &= ~kPaired;
+  }
 }
 
 bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider& y,
@@ -206,7 +238,7 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider&
   const float length = glm::length(d);
   auto at = [&](float t) {
     const glm::vec3 back = d * (t - 1.0f);
-    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, otherShape);
+    return ShapeGeometry::CapsuleSeparation(s.a + back, s.b + back, s.radius, otherShape, false);
   };
   auto gap = [&](float t) { return at(t).distance; };
   float lo = 0.0f;
@@ -238,6 +270,10 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider&
     if (std::min(a, b) - length * (hi - lo) > 0.0f) return false;
   }
   return false;
+}
+
+Bounds TriggerTracker::SweptBoxOf(const PhysicsWorld& world, int id) {
+  return SweptBox(world.grid_.BoundsOf(id), world.slots_[id]->travelSinceStep());
 }
 
 }  // namespace engine

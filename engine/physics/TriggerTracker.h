@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Bounds.h"
+
 namespace engine {
 
 class Collider;
@@ -36,21 +38,39 @@ class TriggerTracker {
   void Step(PhysicsWorld& world, std::vector<Event>& events);
 
  private:
-  /// `shared`: the broad phase's answer for a box around this and other colliders of the
-  /// same body, or null to ask it.
-  void Look(PhysicsWorld& world, int id, std::vector<Event>& events,
-            const std::vector<int>* shared);
-  /// Queries once for the run of queued movers of one body starting at queue[at]; the
-  /// index past that run (at itself when the run has only one).
+  /// Looks at the overlaps of `id`, which covered `box` since the last step. `shared`: the
+  /// broad phase's answer for a box around this and other colliders of the same body, or null
+  /// to ask it.
+  void Look(PhysicsWorld& world, int id, const Bounds& box, const std::vector<int>* shared,
+            std::vector<Event>& events);
+  /// What a collider that covered `box` may touch, into candidates_.
+  void Gather(PhysicsWorld& world, const Bounds& box, const std::vector<int>* shared,
+              bool selfMoves);
+  /// Sorts the candidates into touching_ and passed_.
+  void Sort(PhysicsWorld& world, int id, bool selfMoves, const std::vector<int>* mine);
+  /// Ends the pairs of `id` no longer touching and begins the new ones.
+  void Report(PhysicsWorld& world, int id, std::vector<int>* mine, std::vector<Event>& events);
+  /// Queries once for the run of queued movers of one body starting at queue[at], keeping
+  /// each one's swept box in runBoxes_; the index past that run (at itself when the run has
+  /// only one).
   size_t ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at);
+  /// The box the collider covered along its travel since the last step.
+  static Bounds SweptBoxOf(const PhysicsWorld& world, int id);
   /// Touched somewhere along the travel since the last step (not only where it ended).
   bool TouchedOnTheWay(Collider& x, const Shape& xShape, Collider& y, const Shape& yShape) const;
   void Grow(int id);
+  /// The partners of `id`, made if it had none.
+  std::vector<int>& PairsOf(int id);
   /// Ends the pair on `id`'s side only.
   void Drop(int id, int other);
 
+  /// Per id: queued for the next step, and has an entry in partners_ (most have none, and
+  /// the flag saves looking for it).
+  static constexpr uint8_t kQueued = 1;
+  static constexpr uint8_t kPaired = 2;
+  std::vector<uint8_t> state_;
   std::vector<int> queue_;
-  std::vector<uint8_t> queued_;
+  std::vector<int> stepping_;  ///< the queue being looked at by Step
   /// The step in which each id was last looked at. Narrow (one per collider of a level);
   /// when the step count wraps, every mark is cleared.
   std::vector<uint32_t> lookedAt_;
@@ -58,6 +78,7 @@ class TriggerTracker {
   std::unordered_map<int, std::vector<int>> partners_;
   std::vector<int> candidates_;
   std::vector<int> shared_;
+  std::vector<Bounds> runBoxes_;
   std::vector<int> touching_;
   std::vector<int> passed_;
   uint32_t step_ = 0;

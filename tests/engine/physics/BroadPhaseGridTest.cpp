@@ -197,3 +197,62 @@ TEST(BroadPhaseGridTest, BoxesOutOfReachAreHeldButNeverFoundUntilTheyComeBack) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The grid remembers what the cells of recent queries hold; asking the same cells again after
+// a change must answer for the items as they are now, whatever changed in between.
+TEST(BroadPhaseGridTest, TheSameCellsAskedAgainAfterAChangeAnswerForTheChange) {
+  struct Change {
+    const char* what;
+    void (*apply)(BroadPhaseGrid& grid);
+    std::vector<int> expected;  ///< near the query's place afterwards
+  };
+  const glm::vec3 place(0.5f, 0.5f, 20.0f);
+  const Change changes[] = {
+      {"nothing", [](BroadPhaseGrid&) {}, {10, 11}},
+      {"one removed", [](BroadPhaseGrid& g) { g.Remove(10); }, {11}},
+      {"one moved away",
+       [](BroadPhaseGrid& g) {
+         g.Update(10, Box({0.5f, 0.5f, 90}, glm::vec3(0.3f)));
+       },
+       {11}},
+      {"one moved within its cell",
+       [](BroadPhaseGrid& g) {
+         g.Update(10, Box({1.5f, 0.5f, 20.5f}, glm::vec3(0.3f)));
+       },
+       {10, 11}},
+      {"one removed and its id given to another far away",
+       [](BroadPhaseGrid& g) {
+         g.Remove(10);
+         g.Insert(10, Box({0.5f, 0.5f, 70}, glm::vec3(0.3f)));
+       },
+       {11}},
+      {"one joined",
+       [](BroadPhaseGrid& g) {
+         g.Insert(200, Box({1.0f, 0.5f, 20.0f}, glm::vec3(0.3f)));
+       },
+       {10, 11, 200}},
+      {"many joined elsewhere, everything filed again",
+       [](BroadPhaseGrid& g) {
+         for (int id = 300; id < 400; ++id)
+           g.Insert(id, Box({0, 0.5f, 200.0f + id}, glm::vec3(0.3f)));
+         g.Remove(11);
+       },
+       {10}},
+  };
+  for (const Change& change : changes) {
+    BroadPhaseGrid grid(8.0f);
+    // Enough items to be filed in bulk; 10 and 11 lie by the place asked about.
+    for (int id = 0; id < 100; ++id)
+      grid.Insert(id, Box({0.5f, 0.5f, 2.0f * float(id)}, glm::vec3(0.3f)));
+    grid.Insert(11, Box({1.0f, 0.5f, 20.5f}, glm::vec3(0.3f)));
+    EXPECT_THAT(Near(grid, place, 1.0f), UnorderedElementsAre(10, 11)) << change.what;
+    change.apply(grid);
+    EXPECT_THAT(Near(grid, place, 1.0f), UnorderedElementsAreArray(change.expected)) << change.what;
+  }
+}
+
+}  // namespace
+}  // namespace engine

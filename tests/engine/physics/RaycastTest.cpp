@@ -166,5 +166,50 @@ INSTANTIATE_TEST_SUITE_P(
                       {1.2f, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Resting colliders asked for their shapes again and again are answered from a memo: every
+// change must still show at the next ask, whether or not the changer said so.
+TEST_F(PhysicsTest, ARestingShapeAskedForAgainFollowsEveryChange) {
+  BoxCollider& box = Box("Slab", glm::vec3(0, 0, 0), glm::vec3(2, 1, 2));
+  SphereCollider& ball =
+      Place<SphereCollider>("Ball", glm::vec3(5, 0, 0), [](SphereCollider& s) { s.radius = 0.5f; });
+  auto topAt = [&](float x) {
+    RaycastHit hit;
+    return Physics::Raycast(runtime, glm::vec3(x, 10, 0), kDown, 20.0f, &hit) ? hit.point.y
+                                                                              : -100.0f;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float boxTop;
+    float ballTop;
+  };
+  const Step steps[] = {
+      {"as placed", [] {}, 0.5f, 0.5f},
+      {"asked again", [] {}, 0.5f, 0.5f},
+      {"box grown without a word", [&] { box.size.y = 3.0f; }, 1.5f, 0.5f},
+      {"box grown and said",
+       [&] {
+         box.size.y = 5.0f;
+         box.MarkChanged();
+       },
+       2.5f, 0.5f},
+      {"box raised", [&] { box.object().transform().SetPosition(glm::vec3(0, 1, 0)); }, 3.5f, 0.5f},
+      {"ball centre moved", [&] { ball.center = glm::vec3(0, 1, 0); }, 3.5f, 1.5f},
+      {"ball scaled", [&] { ball.object().transform().SetLocalScale(glm::vec3(2)); }, 3.5f, 3.0f},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_NEAR(topAt(0.0f), step.boxTop, 1e-4f) << step.what;
+    EXPECT_NEAR(topAt(5.0f), step.ballTop, 1e-4f) << step.what;
+  }
+  // A collider that leaves hands its place on to the next to join, which here is made alike
+  // and placed alike, only lower.
+  BoxCollider& plank = Box("Plank", glm::vec3(10, 0, 0), glm::vec3(2, 1, 2));
+  EXPECT_NEAR(topAt(10.0f), 0.5f, 1e-4f);
+  plank.object().SetActive(false);
+  Box("Lower plank", glm::vec3(10, -1, 0), glm::vec3(2, 1, 2));
+  EXPECT_NEAR(topAt(10.0f), -0.5f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine::phystest
