@@ -5,13 +5,7 @@
 namespace engine {
 
 Shape BoxCollider::ComputeShape() const {
-  ShapeMemo* memo = shapeMemo();
-  if (!memo) return MakeShape();  // joining: nothing to keep yet
-  const uint32_t version = transform().version();
-  if (const Shape* kept = memo->Find(proxy(), version, ShapeMemo::Of(center, size))) return *kept;
-  Shape shape = MakeShape();
-  memo->Keep(proxy(), version, ShapeMemo::Of(center, size), shape);
-  return shape;
+  return KeptShape(ShapeMemo::Of(center, size), [this] { return MakeShape(); });
 }
 
 Shape BoxCollider::MakeShape() const {

@@ -67,6 +67,10 @@ class Collider : public Component, private TransformWatcher {
   /// its place there.
   ShapeMemo* shapeMemo() const { return proxy_ >= 0 ? worldShapes() : nullptr; }
   int proxy() const { return proxy_; }
+  /// The shape `make` gives for `inputs` at the transform as it is, from the world's memo
+  /// when it holds one made from exactly these; a joining collider skips the memo.
+  template <typename Make>
+  Shape KeptShape(const ShapeMemo::Inputs& inputs, Make make) const;
 
  private:
   friend class PhysicsWorld;
@@ -85,5 +89,16 @@ class Collider : public Component, private TransformWatcher {
   // shape is quickly made again from the transform for the few that a query reaches (the
   // world keeps the last few, see ShapeMemo).
 };
+
+template <typename Make>
+Shape Collider::KeptShape(const ShapeMemo::Inputs& inputs, Make make) const {
+  ShapeMemo* memo = shapeMemo();
+  if (!memo) return make();
+  const uint32_t version = transform().version();
+  if (const Shape* kept = memo->Find(proxy(), version, inputs)) return *kept;
+  Shape shape = make();
+  memo->Keep(proxy(), version, inputs, shape);
+  return shape;
+}
 
 }  // namespace engine

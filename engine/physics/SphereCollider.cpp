@@ -6,13 +6,7 @@
 namespace engine {
 
 Shape SphereCollider::ComputeShape() const {
-  ShapeMemo* memo = shapeMemo();
-  if (!memo) return MakeShape();  // joining: nothing to keep yet
-  const uint32_t version = transform().version();
-  if (const Shape* kept = memo->Find(proxy(), version, ShapeMemo::Of(center, radius))) return *kept;
-  Shape shape = MakeShape();
-  memo->Keep(proxy(), version, ShapeMemo::Of(center, radius), shape);
-  return shape;
+  return KeptShape(ShapeMemo::Of(center, radius), [this] { return MakeShape(); });
 }
 
 Shape SphereCollider::MakeShape() const {
