@@ -1,12 +1,12 @@
 #include "app/WindowedDriver.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "app/VirtualTime.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SdlLibrary.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +17,13 @@ namespace {
 
 constexpr double kNominalFrame = 1.0 / 60.0;
 constexpr int kPausedWaitMs = 100;
+constexpr double kTicksPerSecond = 1e9;
+
+uint64_t NowTicks() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 }  // namespace
 
@@ -34,14 +41,15 @@ bool WindowedDriver::Open(std::string& error) {
   wo.vsync = !options_.noVsync;
   window_ = engine::Window::Open(wo, error);
   if (!window_) return false;
-  if (options_.width == 0 && options_.height == 0) {
+  const engine::SdlLibrary* sdl = engine::SdlLibrary::Loaded();  // the window opened it
+  if (sdl && options_.width == 0 && options_.height == 0) {
     // The default portrait window on a short screen: shrink it, keeping its shape.
     SDL_Rect usable{};
-    const int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0 &&
+    const int display = sdl->GetWindowDisplayIndex(window_->sdlWindow());
+    if (display >= 0 && sdl->GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0 &&
         usable.h < wo.height) {
       const int h = usable.h * 9 / 10;
-      SDL_SetWindowSize(window_->sdlWindow(), wo.width * h / wo.height, h);
+      sdl->SetWindowSize(window_->sdlWindow(), wo.width * h / wo.height, h);
     }
   }
   // Kept like any other setting, so later runs (and the settings panel) start from it.
@@ -74,21 +82,18 @@ void WindowedDriver::SetScripted(bool scripted) {
 }
 
 double WindowedDriver::MeasureFrame() {
-  const uint64_t now = SDL_GetPerformanceCounter();
-  const double seconds = lastCounter_ ? static_cast<double>(now - lastCounter_) /
-                                            static_cast<double>(SDL_GetPerformanceFrequency())
-                                      : kNominalFrame;
+  const uint64_t now = NowTicks();
+  const double seconds =
+      lastCounter_ ? static_cast<double>(now - lastCounter_) / kTicksPerSecond : kNominalFrame;
   lastCounter_ = now;
   return seconds;
 }
 
 void WindowedDriver::TimeFrame() {
-  const uint64_t now = SDL_GetPerformanceCounter();
+  const uint64_t now = NowTicks();
   const double cpu = FrameStats::ProcessCpuSeconds();
   if (statsCounter_)
-    stats_.Add(static_cast<double>(now - statsCounter_) /
-                   static_cast<double>(SDL_GetPerformanceFrequency()),
-               cpu - statsCpu_);
+    stats_.Add(static_cast<double>(now - statsCounter_) / kTicksPerSecond, cpu - statsCpu_);
   statsCounter_ = now;
   statsCpu_ = cpu;
 }

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioDevice.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "engine/audio/SoundLibraryMessages.h"
+#include "engine/core/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -24,13 +23,15 @@ bool AudioDevice::Open(int sampleRate, std::string& error) {
     error = "SDL_AUDIODRIVER is \"dummy\"";
     return false;
   }
-  SoundLibraryMessages::Route();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+  sdl_ = SdlLibrary::Get(error);
+  if (!sdl_) return false;
+  SoundLibraryMessages::Route(*sdl_);
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = sdl_->GetError();
     return false;
   }
   subsystem_ = true;
-  if (const char* current = SDL_GetCurrentAudioDriver();
+  if (const char* current = sdl_->GetCurrentAudioDriver();
       !current || std::string_view(current) == "dummy") {
     error = "only the dummy audio driver is available";
     Close();
@@ -42,21 +43,21 @@ bool AudioDevice::Open(int sampleRate, std::string& error) {
   want.channels = kChannels;
   want.samples = 512;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
+  device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
   if (device_ == 0) {
-    error = SDL_GetError();
+    error = sdl_->GetError();
     Close();
     return false;
   }
   sampleRate_ = sampleRate;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->PauseAudioDevice(device_, 0);
   return true;
 }
 
 void AudioDevice::Close() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);
   device_ = 0;
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystem_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
 }
 
@@ -64,13 +65,13 @@ void AudioDevice::Queue(const float* stereo, int frames) {
   if (device_ == 0 || frames <= 0) return;
   const uint32_t cushion = static_cast<uint32_t>(sampleRate_ / 20);  // 50 ms
   const uint32_t tooLong = static_cast<uint32_t>(sampleRate_ / 4);   // 250 ms
-  const uint32_t queued = SDL_GetQueuedAudioSize(device_) / kBytesPerFrame;
-  if (queued > tooLong) SDL_ClearQueuedAudio(device_);
+  const uint32_t queued = sdl_->GetQueuedAudioSize(device_) / kBytesPerFrame;
+  if (queued > tooLong) sdl_->ClearQueuedAudio(device_);
   if (queued == 0 || queued > tooLong) {
     silence_.assign(static_cast<size_t>(cushion) * kChannels, 0.0f);
-    SDL_QueueAudio(device_, silence_.data(), cushion * kBytesPerFrame);
+    sdl_->QueueAudio(device_, silence_.data(), cushion * kBytesPerFrame);
   }
-  SDL_QueueAudio(device_, stereo, static_cast<uint32_t>(frames) * kBytesPerFrame);
+  sdl_->QueueAudio(device_, stereo, static_cast<uint32_t>(frames) * kBytesPerFrame);
 }
 
 }  // namespace engine

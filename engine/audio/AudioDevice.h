@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class SdlLibrary;
+
 class AudioDevice {
  public:
   AudioDevice() = default;
@@ -26,6 +28,7 @@ class AudioDevice {
   void Queue(const float* stereo, int frames);
 
  private:
+  const SdlLibrary* sdl_ = nullptr;  // set by the first Open that gets as far as it
   uint32_t device_ = 0;
   bool subsystem_ = false;
   int sampleRate_ = 44100;

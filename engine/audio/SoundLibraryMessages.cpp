@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -44,12 +45,12 @@ __attribute__((format(printf, 5, 6))) void FromAlsa(const char* file, int line,
 
 }  // namespace
 
-void SoundLibraryMessages::Route() {
+void SoundLibraryMessages::Route(const SdlLibrary& sdl) {
   static bool routed = false;
   if (routed) return;
   routed = true;
   mainThread = std::this_thread::get_id();
-  SDL_LogSetOutputFunction(FromSdl, nullptr);
+  sdl.LogSetOutputFunction(FromSdl, nullptr);
   // SDL opens ALSA itself later; opening it first (and keeping it) lets the handler be set
   // on the same library. Without ALSA there is nothing to quiet.
   if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {

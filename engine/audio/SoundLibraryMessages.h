@@ -4,10 +4,12 @@
 // shows only the game's one warning about it.
 namespace engine {
 
+class SdlLibrary;
+
 class SoundLibraryMessages {
  public:
   /// Installs the handlers; later calls do nothing. Call before the audio subsystem starts.
-  static void Route();
+  static void Route(const SdlLibrary& sdl);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SdlLibrary.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -26,8 +27,9 @@ bool IsPlayerInput(Uint32 type) {
 
 /// A touch pad under a pointer is not a touch screen: its fingers only move the mouse.
 bool IsTouchScreen(SDL_TouchID device) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;  // events fed by hand: no devices to ask
-  const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+  const SdlLibrary* sdl = SdlLibrary::Loaded();
+  if (!sdl || !sdl->WasInit(SDL_INIT_VIDEO)) return true;  // events fed by hand: no devices
+  const SDL_TouchDeviceType type = sdl->GetTouchDeviceType(device);
   return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
@@ -109,13 +111,16 @@ int SdlInputSource::TouchId(SDL_FingerID finger, bool allocate) {
 void SdlInputSource::Pump() {
   if (!window_) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  const SdlLibrary* sdl = SdlLibrary::Loaded();  // a window has opened it
+  if (!sdl) return;
+  while (sdl->PollEvent(&event)) HandleEvent(event);
 }
 
 void SdlInputSource::WaitAndPump(int milliseconds) {
   if (!window_) return;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, milliseconds)) HandleEvent(event);
+  const SdlLibrary* sdl = SdlLibrary::Loaded();
+  if (sdl && sdl->WaitEventTimeout(&event, milliseconds)) HandleEvent(event);
   Pump();
 }
 

@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class SdlLibrary;
+
 struct WindowOptions {
   std::string title = "Kestrel Run";
   /// Portrait, like a phone held upright: a runner is seen from behind, down a long track.
@@ -51,6 +53,7 @@ class Window {
  private:
   Window() = default;
 
+  const SdlLibrary* sdl_ = nullptr;  // set when opened: a window exists only with it
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;

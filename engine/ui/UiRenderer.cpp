@@ -1,11 +1,11 @@
 #include "engine/ui/UiRenderer.h"
 
-#include <SDL_video.h>
 #include <epoxy/gl.h>
 
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/SdlLibrary.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -138,7 +138,8 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
   std::unique_ptr<UiRenderer> renderer(new UiRenderer());
-  renderer->context_ = SDL_GL_GetCurrentContext();
+  const SdlLibrary* sdl = SdlLibrary::Loaded();
+  renderer->context_ = sdl ? sdl->GL_GetCurrentContext() : nullptr;
   if (!renderer->context_) {
     error = "no GL context is current";
     return nullptr;
@@ -209,7 +210,9 @@ bool UiRenderer::Build(std::string& error) {
 }
 
 UiRenderer::~UiRenderer() {
-  if (!context_ || SDL_GL_GetCurrentContext() != context_) return;  // the context is gone
+  if (!context_) return;
+  // The library that made the context is loaded; the context may be gone.
+  if (SdlLibrary::Loaded()->GL_GetCurrentContext() != context_) return;
   if (texture_) glDeleteTextures(1, &texture_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);

@@ -1,14 +1,13 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/input/InputState.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SdlLibrary.h"
 #include "engine/core/SystemRegistry.h"
 #include "engine/render/OverlayList.h"
 #include "engine/ui/Button.h"
@@ -177,7 +176,9 @@ void UiSystem::OnRender() {
   }
   // A window's context appeared without the driver saying so: draw from now on.
   // Asked only once video is up: a headless run never starts it, and the question costs.
-  if (!drawing_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) StartDrawing();
+  if (drawing_) return;
+  const SdlLibrary* sdl = SdlLibrary::Loaded();
+  if (sdl && sdl->WasInit(SDL_INIT_VIDEO) && sdl->GL_GetCurrentContext()) StartDrawing();
 }
 
 void UiSystem::OnSceneUnloading(Scene&) {
