@@ -324,12 +324,21 @@ constexpr const char* kWallsAtTheHorizon = R"({
     ]}
   ]})";
 
-TEST_P(GlRenderTest, WallsSeenEdgeOnAtTheHorizonDrawAsUsual) {
+/// The walls of kWallsAtTheHorizon, built and drawn as brick boxes.
+std::vector<MeshRenderer*> BrickWalls(Runtime& runtime) {
   rendertest::Build(runtime, kWallsAtTheHorizon);
+  std::vector<MeshRenderer*> walls;
   for (const auto& wall : runtime.Find("Walls")->children()) {
     auto* r = wall->AddComponent<MeshRenderer>();
     r->mesh = "box";
     r->material().mainTexture = "bricks";
+    walls.push_back(r);
+  }
+  return walls;
+}
+
+TEST_P(GlRenderTest, WallsSeenEdgeOnAtTheHorizonDrawAsUsual) {
+  for (MeshRenderer* r : BrickWalls(runtime)) {
     r->material().color = glm::vec4(0.8f, 0.72f, 0.62f, 1.0f);
     r->material().mainTextureScale = glm::vec2(8, 1);
   }
@@ -360,12 +369,7 @@ TextureImage WindowPixels(int width, int height) {
 }
 
 TEST_P(GlRenderTest, WithoutAKeptCopyTheWindowShowsTheSamePicture) {
-  rendertest::Build(runtime, kWallsAtTheHorizon);
-  for (const auto& wall : runtime.Find("Walls")->children()) {
-    auto* r = wall->AddComponent<MeshRenderer>();
-    r->mesh = "box";
-    r->material().mainTexture = "bricks";
-  }
+  BrickWalls(runtime);
   std::vector<int> calls;
   RecordingOverlay strip(1, {0, 1, 0}, calls);
   OverlayList::Of(runtime).Add(&strip);
