@@ -1,11 +1,21 @@
 #include "bench/track/TrackSpinner.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/glm.hpp>
 
 #include "engine/core/Runtime.h"
 
 namespace kestrel::bench {
+
+void TrackSpinner::MakeTurn(float degrees) {
+  const float half = glm::radians(degrees) * 0.5f;
+  const float c = std::cos(half);
+  const float s = std::sin(half);
+  cosines_ = Lanes{c, c, c, c};
+  sines_ = Lanes{-s, s, s, -s};
+  turnFor_ = degrees;
+}
 
 void TrackSpinner::OnUpdate() {
   // Fifty of these run every frame: the transform and the clock are found once.
@@ -15,18 +25,16 @@ void TrackSpinner::OnUpdate() {
   }
   const float degrees = speed * time_->deltaTime;
   if (degrees == 0.0f) return;
-  if (degrees != turnFor_) {
-    const float half = glm::radians(degrees) * 0.5f;
-    turn_ = {std::cos(half), std::sin(half)};
-    turnFor_ = degrees;
-  }
-  // q times the turn (c, 0, s, 0) about the object's own up axis.
+  if (degrees != turnFor_) MakeTurn(degrees);
+  // q times the turn (c, 0, s, 0) about the object's own up axis, all four lanes at once:
+  // in glm's order (x, y, z, w) that is q c + (z, w, x, y) (-s, s, s, -s).
   engine::Transform& t = *transform_;
-  const glm::quat q = t.localRotation();
-  const float c = turn_.x;
-  const float s = turn_.y;
-  t.SetLocalRotation(
-      glm::quat(q.w * c - q.y * s, q.x * c - q.z * s, q.y * c + q.w * s, q.z * c + q.x * s));
+  Lanes q;
+  std::memcpy(&q, &t.localRotation(), sizeof q);
+  const Lanes r = q * cosines_ + __builtin_shufflevector(q, q, 2, 3, 0, 1) * sines_;
+  glm::quat turned;
+  std::memcpy(&turned, &r, sizeof r);
+  t.SetLocalRotation(turned);
 }
 
 }  // namespace kestrel::bench

@@ -19,10 +19,16 @@ class TrackSpinner : public engine::Component {
   void OnUpdate() override;
 
  private:
+  /// Out of line: asked again only when the frame time changes.
+  [[gnu::noinline]] void MakeTurn(float degrees);
+
   const engine::Time* time_ = nullptr;
   engine::Transform* transform_ = nullptr;
-  float turnFor_ = 0.0f;        ///< the degrees `turn_` stands for
-  glm::vec2 turn_{1.0f, 0.0f};  ///< cosine and sine of half the frame's turn
+  /// Four floats in one register: the turn is one multiply-add of the rotation's lanes.
+  using Lanes = float __attribute__((vector_size(16)));
+  float turnFor_ = 0.0f;                   ///< the degrees the turn stands for
+  Lanes cosines_{1.0f, 1.0f, 1.0f, 1.0f};  ///< cosine of half the frame's turn, in every lane
+  Lanes sines_{0.0f, 0.0f, 0.0f, 0.0f};    ///< its sine, signed per lane for the product
 };
 
 }  // namespace kestrel::bench

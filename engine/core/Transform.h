@@ -6,6 +6,7 @@
 // their version so that systems (physics, drawing) can notice moves.
 // Euler angles are degrees, applied as z, then x, then y (roll, pitch, yaw).
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -36,7 +37,7 @@ class Transform {
     MarkStale();
   }
   void SetLocalRotation(const glm::quat& q) {
-    localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
+    localRotation_ = std::abs(NormSquared(q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
     MarkStale();
   }
   void SetLocalScale(const glm::vec3& s) {
@@ -87,6 +88,17 @@ class Transform {
   Object& owner() const;
   // Products of unit turns stay this close to unit length; only a real drift is normalised.
   static constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
+  /// glm::dot(q, q) to the bit, as (w² + x²) + (y² + z²), in two lane additions instead of a
+  /// scalar sum: spinning objects set a rotation every frame.
+  static float NormSquared(const glm::quat& q) {
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(glm::quat) == sizeof(Lanes));
+    Lanes v;
+    std::memcpy(&v, &q, sizeof v);  // stored x, y, z, w
+    v *= v;
+    v += __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    return v[0] + v[1];
+  }
   // Inline for the setters above; most objects of a level have no child and no watcher.
   void MarkStale() {
     stale_ = true;
