@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/StepEach.h"
 
 namespace kestrel::bench {
 
@@ -17,15 +18,19 @@ void TrackSpinner::MakeTurn(float degrees) {
   turnFor_ = degrees;
 }
 
-void TrackSpinner::OnUpdate() {
+// Inline into both callers: the run's loop is where fifty of these are stepped.
+[[gnu::always_inline]] inline void TrackSpinner::Turn() {
   // Fifty of these run every frame: the transform and the clock are found once.
   if (!time_) {
     time_ = &runtime().time();
     transform_ = &transform();
   }
+  // One comparison on the common path: the turn kept is for these degrees.
   const float degrees = speed * time_->deltaTime;
-  if (degrees == 0.0f) return;
-  if (degrees != turnFor_) MakeTurn(degrees);
+  if (degrees != turnFor_) {
+    if (degrees == 0.0f) return;
+    MakeTurn(degrees);
+  }
   // q times the turn (c, 0, s, 0) about the object's own up axis, all four lanes at once:
   // in glm's order (x, y, z, w) that is q c + (z, w, x, y) (-s, s, s, -s).
   engine::Transform& t = *transform_;
@@ -35,6 +40,15 @@ void TrackSpinner::OnUpdate() {
   glm::quat turned;
   std::memcpy(&turned, &r, sizeof r);
   t.SetLocalRotation(turned);
+}
+
+void TrackSpinner::OnUpdate() {
+  Turn();
+}
+
+void TrackSpinner::UpdateRun(engine::Component* const* first, engine::Component* const* last,
+                             uint32_t frame) {
+  engine::StepEach<TrackSpinner, &TrackSpinner::Turn>(first, last, frame);
 }
 
 }  // namespace kestrel::bench

@@ -41,6 +41,11 @@ class Component : public std::enable_shared_from_this<Component> {
   /// Enabled and its object active in the scene.
   bool isActiveAndEnabled() const;
   bool created() const { return created_; }
+  /// Gets its per-frame steps in the frame `frame` (the low 32 bits of the frame count):
+  /// enabled, started, and not enabled during this very frame.
+  bool ReadyToStep(uint32_t frame) const {
+    return enableDelivered_ && started_ && enabledFrame_ != frame;
+  }
 
   template <typename T>
   T* GetComponent() const;

@@ -233,10 +233,20 @@ void Runtime::RunUpdates() {
   if (tree_.orderStale()) RebuildLists();
   const std::vector<Component*>& list = kLate ? lateUpdateList_ : updateList_;
   const auto frame = static_cast<uint32_t>(time_.frameCount);
-  // Indexed, not ranged: the list is not rebuilt while it is walked, only grown never.
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (!(c->enableDelivered_ && c->started_ && c->enabledFrame_ != frame)) continue;
+  // The lists are made again only before a walk, never from a step, so the ends stand.
+  Component* const* const first = list.data();
+  Component* const* const end = first + list.size();
+  const UpdateRunSpan* run = updateRuns_.data();
+  const UpdateRunSpan* const lastRun = run + (kLate ? 0 : updateRuns_.size());
+  for (Component* const* at = first; at != end; ++at) {
+    if (run != lastRun && at == first + run->begin) {
+      run->step(at, first + run->end, frame);
+      at = first + run->end - 1;
+      ++run;
+      continue;
+    }
+    Component* c = *at;
+    if (!c->ReadyToStep(frame)) continue;
     if constexpr (kLate)
       SafeCall(*c, "late update", [c] { c->OnLateUpdate(); });
     else
@@ -265,6 +275,16 @@ void Runtime::RebuildLists() {
       if (hooks & kHookAppPause) appPauseList_.push_back(c.get());
     }
   });
+  // Two or more of a class that steps its own runs, side by side, make a run.
+  updateRuns_.clear();
+  for (size_t i = 0; i < updateList_.size();) {
+    const TypeInfo& type = updateList_[i]->type();
+    size_t j = i + 1;
+    while (j < updateList_.size() && &updateList_[j]->type() == &type) ++j;
+    if (type.updateRun && j - i >= 2)
+      updateRuns_.push_back({uint32_t(i), uint32_t(j), type.updateRun});
+    i = j;
+  }
 }
 
 void Runtime::EndOfFrame() {

@@ -208,6 +208,13 @@ class Runtime {
 
   // Per-frame lists in scene order, rebuilt when the tree changes.
   std::vector<Component*> updateList_;
+  /// Stretches of updateList_ whose class steps its own runs: [begin, end) and the step.
+  struct UpdateRunSpan {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    UpdateRun step = nullptr;
+  };
+  std::vector<UpdateRunSpan> updateRuns_;
   std::vector<Component*> lateUpdateList_;
   std::vector<Component*> appPauseList_;
   std::vector<bool> focusChanges_;  // this frame's, kept to reuse its memory

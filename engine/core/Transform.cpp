@@ -96,6 +96,10 @@ glm::mat4 Transform::localToWorld() const {
   return *world_;
 }
 
+void Transform::SetDriftedRotation(glm::quat q) {
+  localRotation_ = glm::normalize(q);
+}
+
 glm::vec3 Transform::position() const {
   if (!owner().parent()) return localPosition_;
   return glm::vec3(localToWorld()[3]);

@@ -37,7 +37,10 @@ class Transform {
     MarkStale();
   }
   void SetLocalRotation(const glm::quat& q) {
-    localRotation_ = std::abs(NormSquared(q) - 1.0f) <= kUnitSlack ? q : glm::normalize(q);
+    if (std::abs(NormSquared(q) - 1.0f) <= kUnitSlack)
+      localRotation_ = q;
+    else
+      SetDriftedRotation(q);
     MarkStale();
   }
   void SetLocalScale(const glm::vec3& s) {
@@ -99,6 +102,8 @@ class Transform {
     v += __builtin_shufflevector(v, v, 3, 2, 1, 0);
     return v[0] + v[1];
   }
+  /// Out of line, so that the common case above needs no stack of its own.
+  void SetDriftedRotation(glm::quat q);  // by value: in registers
   // Inline for the setters above; most objects of a level have no child and no watcher.
   void MarkStale() {
     stale_ = true;

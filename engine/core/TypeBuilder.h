@@ -249,6 +249,11 @@ template <typename T>
 void TypeRegistrar<T>::AddHooks(TypeInfo& info) {
   if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
     info.hooks |= kHookUpdate;
+  if constexpr (requires { UpdateRun{&T::UpdateRun}; }) {
+    // A run of a class with subclasses would step them with the class's own step.
+    static_assert(std::is_final_v<T>, "a class that steps its own runs must be final");
+    info.updateRun = &T::UpdateRun;
+  }
   if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
     info.hooks |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>)

@@ -84,12 +84,18 @@ enum HookBits : uint32_t {
   kHookControllerHit = 1u << 4,
 };
 
+/// Steps [first, last), components of one class standing next to each other in the frame's
+/// order, in that order, each only if Component::ReadyToStep: a class with many components
+/// stepped every frame gives one (a static `UpdateRun`) to save a call per component.
+using UpdateRun = void (*)(Component* const* first, Component* const* last, uint32_t frame);
+
 struct TypeInfo {
   std::string name;
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   uint32_t hooks = 0;
+  UpdateRun updateRun = nullptr;
   /// What this description acts on in `object`: its first component of the type, or the
   /// object itself for the object's own descriptions; empty when the object has none.
   std::function<std::optional<Subject>(Object&)> on;
