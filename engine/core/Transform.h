@@ -90,7 +90,9 @@ class Transform {
   Transform() = default;
   Object& owner() const;
   // Products of unit turns stay this close to unit length; only a real drift is normalised.
-  static constexpr float kUnitSlack = 4.0f * std::numeric_limits<float>::epsilon();
+  // A turn's own rounding adds up frame after frame: at four units of rounding a spinner was
+  // normalised every thirteenth frame, at eight half as often (still within a millionth).
+  static constexpr float kUnitSlack = 8.0f * std::numeric_limits<float>::epsilon();
   /// glm::dot(q, q) to the bit, as (w² + x²) + (y² + z²), in two lane additions instead of a
   /// scalar sum: spinning objects set a rotation every frame.
   static float NormSquared(const glm::quat& q) {
