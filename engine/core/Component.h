@@ -30,8 +30,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual const TypeInfo& type() const = 0;
 
   Object& object() const { return *object_; }
-  Transform& transform() const;
-  Runtime& runtime() const;
+  Transform& transform() const;  // inline, below the object's class
+  Runtime& runtime() const;      // inline, below the object's class
   /// The object's name.
   const std::string& name() const;
 
@@ -119,3 +119,15 @@ class Component : public std::enable_shared_from_this<Component> {
 
 // Component classes use objects and describe themselves: bring both in with this header.
 #include "engine/core/Object.h"
+
+namespace engine {
+
+// Asked many times a frame (a runner asks for its transform a dozen times).
+inline Transform& Component::transform() const {
+  return object_->transform();
+}
+inline Runtime& Component::runtime() const {
+  return object_->runtime();
+}
+
+}  // namespace engine
