@@ -20,11 +20,6 @@ void TrackSpinner::MakeTurn(float degrees) {
 
 // Inline into both callers: the run's loop is where fifty of these are stepped.
 [[gnu::always_inline]] inline void TrackSpinner::Turn() {
-  // Fifty of these run every frame: the transform and the clock are found once.
-  if (!time_) {
-    time_ = &runtime().time();
-    transform_ = &transform();
-  }
   // One comparison on the common path: the turn kept is for these degrees.
   const float degrees = speed * time_->deltaTime;
   if (degrees != turnFor_) {
@@ -40,6 +35,12 @@ void TrackSpinner::MakeTurn(float degrees) {
   glm::quat turned;
   std::memcpy(&turned, &r, sizeof r);
   t.SetLocalRotation(turned);
+}
+
+void TrackSpinner::OnStart() {
+  // Fifty of these run every frame: the transform and the clock are found once.
+  time_ = &runtime().time();
+  transform_ = &transform();
 }
 
 void TrackSpinner::OnUpdate() {

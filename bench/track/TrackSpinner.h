@@ -17,6 +17,7 @@ class TrackSpinner final : public engine::Component {
   /// Degrees per second.
   float speed = 90.0f;
 
+  void OnStart() override;
   void OnUpdate() override;
   /// Fifty stand side by side in a track's step order: one call steps them all.
   static void UpdateRun(engine::Component* const* first, engine::Component* const* last,

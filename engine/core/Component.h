@@ -43,9 +43,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool created() const { return created_; }
   /// Gets its per-frame steps in the frame `frame` (the low 32 bits of the frame count):
   /// enabled, started, and not enabled during this very frame.
-  bool ReadyToStep(uint32_t frame) const {
-    return enableDelivered_ && started_ && enabledFrame_ != frame;
-  }
+  bool ReadyToStep(uint32_t frame) const { return steppable_ && enabledFrame_ != frame; }
 
   template <typename T>
   T* GetComponent() const;
@@ -88,6 +86,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ : 1 = false;
   bool enableDelivered_ : 1 = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ : 1 = false;
+  // Both flags above, kept beside them (in bytes that were padding): one test a step.
+  bool steppable_ = false;
+  void NoteSteppable() { steppable_ = enableDelivered_ && started_; }
   uint32_t order_ = 0;  // position in scene order, refreshed when the tree changes
   // The low 32 bits of the frame count it was enabled in; only ever compared for equality
   // with the frame now, so the count wrapping round (after two years at 60 frames a

@@ -222,6 +222,7 @@ void Runtime::RunStarts() {
       continue;
     }
     c->started_ = true;
+    c->NoteSteppable();
     c->startQueued_ = false;
     SafeCall(*c, "start", [&] { c->OnStart(); });
   }
@@ -347,6 +348,7 @@ void Runtime::DeactivateTree(Object& object, bool stopRoutines) {
 void Runtime::EnableComponent(Component& c) {
   if (!c.enabled_ || c.enableDelivered_) return;
   c.enableDelivered_ = true;
+  c.NoteSteppable();
   c.enabledFrame_ = static_cast<uint32_t>(time_.frameCount);
   SafeCall(c, "enable", [&] { c.OnEnable(); });
   if (!c.started_ && !c.startQueued_ && c.enableDelivered_) {
@@ -354,6 +356,7 @@ void Runtime::EnableComponent(Component& c) {
     // steps still begin next frame.
     if (!(c.type().hooks & kHookStart)) {
       c.started_ = true;
+      c.NoteSteppable();
       return;
     }
     c.startQueued_ = true;
@@ -365,6 +368,7 @@ void Runtime::DisableComponent(Component& c, bool stopRoutines) {
   if (stopRoutines) scheduler_.StopRoutines(c);
   if (!c.enableDelivered_) return;
   c.enableDelivered_ = false;
+  c.NoteSteppable();
   SafeCall(c, "disable", [&] { c.OnDisable(); });
 }
 

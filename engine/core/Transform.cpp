@@ -96,8 +96,8 @@ glm::mat4 Transform::localToWorld() const {
   return *world_;
 }
 
-void Transform::SetDriftedRotation(glm::quat q) {
-  localRotation_ = glm::normalize(q);
+void Transform::NormaliseRotation() {
+  localRotation_ = glm::normalize(localRotation_);
 }
 
 glm::vec3 Transform::position() const {

@@ -37,10 +37,9 @@ class Transform {
     MarkStale();
   }
   void SetLocalRotation(const glm::quat& q) {
-    if (std::abs(NormSquared(q) - 1.0f) <= kUnitSlack)
-      localRotation_ = q;
-    else
-      SetDriftedRotation(q);
+    // Stored first, then looked at: the value need not be kept aside across the rare call.
+    localRotation_ = q;
+    if (!(std::abs(NormSquared(q) - 1.0f) <= kUnitSlack)) NormaliseRotation();
     MarkStale();
   }
   void SetLocalScale(const glm::vec3& s) {
@@ -105,7 +104,7 @@ class Transform {
     return v[0] + v[1];
   }
   /// Out of line, so that the common case above needs no stack of its own.
-  void SetDriftedRotation(glm::quat q);  // by value: in registers
+  void NormaliseRotation();
   // Inline for the setters above; most objects of a level have no child and no watcher.
   void MarkStale() {
     stale_ = true;
