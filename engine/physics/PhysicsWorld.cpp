@@ -95,29 +95,13 @@ uint32_t PhysicsWorld::LayerBitOf(const std::string& layer) {
   return bit;
 }
 
-void PhysicsWorld::MarkDirty(Collider& collider) {
-  if (collider.dirty_) return;
-  collider.dirty_ = true;
-  dirty_.push_back(collider.proxy_);
-}
-
-void PhysicsWorld::NoteMoved(Collider& collider) {
-  if (collider.proxy_ < 0) return;
-  MarkDirty(collider);
-  if (!collider.hasMoved_) {
-    collider.hasMoved_ = true;
-    AddMover(collider);
-  }
-  triggers_.Queue(collider.proxy_);
-}
-
 void PhysicsWorld::NoteChanged(Collider& collider) {
   if (collider.proxy_ < 0) return;
   MarkDirty(collider);
   triggers_.Queue(collider.proxy_);
 }
 
-void PhysicsWorld::Flush() {
+void PhysicsWorld::FlushNow() {
   for (int id : dirty_) {
     Collider* c = slots_[id];
     if (!c || !c->dirty_) continue;

@@ -55,13 +55,6 @@ void TriggerTracker::Drop(int id, int other) {
   state_[id] &= ~kPaired;
 }
 
-void TriggerTracker::Queue(int id) {
-  Grow(id);
-  if (state_[id] & kQueued) return;
-  state_[id] |= kQueued;
-  queue_.push_back(id);
-}
-
 void TriggerTracker::Forget(int id) {
   if (size_t(id) >= state_.size()) return;
   state_[id] &= ~kQueued;
@@ -134,21 +127,18 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, const Bounds& box,
   const Collider& self = *world.slots_[id];
   lookedAt_[id] = step_;
   const bool selfMoves = self.hasMoved_ || self.isCharacter();
-  Gather(world, box, shared, selfMoves);
+  const bool useShared = shared && selfMoves;
+  if (!useShared) Gather(world, box, selfMoves);
   std::vector<int>* mine = state_[id] & kPaired ? &partners_.find(id)->second : nullptr;
-  Sort(world, id, selfMoves, mine);
+  Sort(world, id, selfMoves, mine, useShared ? *shared : candidates_, useShared ? &box : nullptr);
   if (mine || !touching_.empty() || !passed_.empty()) Report(world, id, mine, events);
   // Volumes passed right through were entered; look again next step to report leaving them.
   if (!passed_.empty()) Queue(id);
 }
 
-void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, const std::vector<int>* shared,
-                            bool selfMoves) {
+void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, bool selfMoves) {
   candidates_.clear();
-  if (shared && selfMoves) {
-    for (int other : *shared)
-      if (BroadPhaseGrid::Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
-  } else if (selfMoves || world.movers_.size() > kFewMovers) {
+  if (selfMoves || world.movers_.size() > kFewMovers) {
     world.grid_.Query(box, candidates_);
   } else {
     for (int other : world.movers_)
@@ -156,24 +146,30 @@ void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, const std::v
   }
 }
 
-void TriggerTracker::Sort(PhysicsWorld& world, int id, bool selfMoves,
-                          const std::vector<int>* mine) {
+void TriggerTracker::Sort(PhysicsWorld& world, int id, bool selfMoves, const std::vector<int>* mine,
+                          const std::vector<int>& candidates, const Bounds* within) {
   touching_.clear();
   passed_.clear();
   Collider& self = *world.slots_[id];
-  std::optional<Shape> selfShape;  // made once a candidate needs it
-  for (int other : candidates_) {
+  bool haveSelfShape = false;  // made once a candidate needs it, into a member: no shape is
+                               // built for the many looks that need none
+  Shape& selfShape = selfShape_;
+  for (int other : candidates) {
     Collider* c = world.slots_[other];
     if (other == id || !c || lookedAt_[other] == step_) continue;  // that side decided
+    if (within && !BroadPhaseGrid::Touch(*within, world.grid_.BoundsOf(other))) continue;
     if (!self.isTrigger && !c->isTrigger) continue;
     if (!selfMoves && !c->hasMoved_ && !c->isCharacter()) continue;
     if (SameBody(self.object(), c->object())) continue;
-    if (!selfShape) selfShape = self.ComputeShape();
+    if (!haveSelfShape) {
+      selfShape = self.ComputeShape();
+      haveSelfShape = true;
+    }
     const Shape shape = c->ComputeShape();
-    if (ShapeGeometry::Overlap(*selfShape, shape)) {
+    if (ShapeGeometry::Overlap(selfShape, shape)) {
       touching_.push_back(other);
     } else if (!(mine && std::find(mine->begin(), mine->end(), other) != mine->end()) &&
-               TouchedOnTheWay(self, *selfShape, *c, shape)) {
+               TouchedOnTheWay(self, selfShape, *c, shape)) {
       passed_.push_back(other);  // entered and left within the travel
     }
   }
