@@ -8,19 +8,6 @@
 namespace engine {
 namespace {
 
-// Cells per item beyond which it is cheaper to look at the item on every query.
-constexpr int64_t kLargeCells = 64;
-// A query covering more cells than this looks at every item instead.
-constexpr int64_t kScanCells = 4096;
-
-// Saturates well below overflow: callers only compare against small limits.
-int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
-  int64_t count = 1;
-  for (int i = 0; i < 3; ++i)
-    count = std::min<int64_t>(count * int64_t(hi[i] - lo[i] + 1), 1 << 30);
-  return count;
-}
-
 // Every bit of the key reaches the low bits that pick the slot (z sits in the high bits).
 size_t Slot(uint64_t key, size_t mask) {
   key ^= key >> 31;
@@ -30,6 +17,14 @@ size_t Slot(uint64_t key, size_t mask) {
 }
 
 }  // namespace
+
+// Saturates well below overflow: callers only compare against small limits.
+int64_t BroadPhaseGrid::CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
+  int64_t count = 1;
+  for (int i = 0; i < 3; ++i)
+    count = std::min<int64_t>(count * int64_t(hi[i] - lo[i] + 1), 1 << 30);
+  return count;
+}
 
 BroadPhaseGrid::BroadPhaseGrid(float cellSize) : cellSize_(cellSize), inverse_(1.0f / cellSize) {}
 
@@ -330,27 +325,16 @@ bool BroadPhaseGrid::Mark(int id) {
 }
 
 const BroadPhaseGrid::RangeItems& BroadPhaseGrid::PackedIn(const CellRange& cells) {
-  ++rangeClock_;
-  static_assert(sizeof(CellRange) == 6 * sizeof(int));
-  auto same = [&](const RangeItems& r) { return std::memcmp(&r.cells, &cells, sizeof cells) == 0; };
-  if (lastRange_ < rangeCount_ && same(ranges_[lastRange_])) {
-    ranges_[lastRange_].used = rangeClock_;
-    return ranges_[lastRange_];
-  }
   RangeItems* slot = nullptr;
-  for (size_t k = 0; k < rangeCount_; ++k) {
-    RangeItems& r = ranges_[k];
-    if (same(r)) {
-      r.used = rangeClock_;
-      lastRange_ = k;
-      return r;
-    }
-    if (!slot || r.used < slot->used) slot = &r;
+  if (rangeCount_ < ranges_.size()) {
+    slot = &ranges_[rangeCount_++];
+  } else {
+    slot = &ranges_[0];
+    for (RangeItems& r : ranges_)
+      if (r.used < slot->used) slot = &r;
   }
-  if (rangeCount_ < ranges_.size()) slot = &ranges_[rangeCount_++];
-  lastRange_ = size_t(slot - ranges_.data());
   slot->cells = cells;
-  slot->used = rangeClock_;
+  slot->used = ++rangeClock_;
   slot->ids.clear();
   slot->boxes.clear();
   // In the order a scan of the cells meets them, each once.
@@ -370,7 +354,7 @@ void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
   Settle();
   const Bounds box = bounds;  // a copy: what is added to `out` cannot change it
   const CellRange cells = CellsOf(box);
-  const bool scan = CellCount(cells.lo, cells.hi) > kScanCells;
+  const bool scan = ScansAll(cells);
   if (scan || loose_.size() > kFewLoose) {
     NextStamp();
     for (int id : large_)
@@ -400,7 +384,7 @@ void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
     if (Touch(items[size_t(id)].bounds, box)) out.push_back(id);
   for (int id : loose_)
     if (Touch(items[size_t(id)].bounds, box)) out.push_back(id);
-  const RangeItems& packed = PackedIn(cells);
+  const RangeItems& packed = RangeOf(cells);
   const size_t n = packed.ids.size();
   for (size_t k = 0; k < n; ++k)
     if (Touch(packed.boxes[k], box)) out.push_back(packed.ids[k]);

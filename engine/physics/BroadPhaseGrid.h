@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <limits>
 #include <unordered_map>
@@ -166,11 +167,32 @@ class BroadPhaseGrid {
     };
     const IntLanes x = floorOf(a);
     const IntLanes y = floorOf(c);
-    return {{x[0], x[1], x[2]}, {x[3], y[0], y[1]}};
+    static_assert(sizeof(CellRange) == 6 * sizeof(int32_t));
+    CellRange range;  // lo.x, lo.y, lo.z, hi.x, then hi.y, hi.z
+    std::memcpy(static_cast<void*>(&range), &x, sizeof x);
+    std::memcpy(reinterpret_cast<char*>(&range) + sizeof x, &y, 2 * sizeof(int32_t));
+    return range;
   }
-  /// The packed items of a range of cells, with their boxes.
+  /// Whether the query of `cells` looks at every item instead.
+  static bool ScansAll(const CellRange& cells) {
+    const glm::ivec3 span = cells.hi - cells.lo;
+    // Fewer than 16 along each axis: at most 4096 cells.
+    if (span.x >= 0 && span.y >= 0 && span.z >= 0 && span.x < 16 && span.y < 16 && span.z < 16)
+      return false;
+    return CellCount(cells.lo, cells.hi) > kScanCells;
+  }
+  static int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi);
+  /// Cells per item beyond which it is cheaper to look at the item on every query.
+  static constexpr int64_t kLargeCells = 64;
+  /// A query covering more cells than this looks at every item instead.
+  static constexpr int64_t kScanCells = 4096;
+
+  /// The packed items of a range of cells, with their boxes, found by a scan of the cells in
+  /// place of the least recently used range.
   struct RangeItems;
   const RangeItems& PackedIn(const CellRange& cells);
+  /// The remembered packed items of `cells`, made if none are.
+  const RangeItems& RangeOf(const CellRange& cells);
 
   float cellSize_;
   float inverse_;
@@ -199,7 +221,6 @@ class BroadPhaseGrid {
   };
   std::array<RangeItems, 4> ranges_;
   size_t rangeCount_ = 0;
-  size_t lastRange_ = 0;  ///< looked at first: a mover asks for the same cells again
   uint32_t rangeClock_ = 0;
   size_t packedLive_ = 0;   ///< items still filed where they were packed
   size_t packedStale_ = 0;  ///< packed items since moved, removed or changed
@@ -208,6 +229,15 @@ class BroadPhaseGrid {
   size_t count_ = 0;
   uint16_t stamp_ = 0;
 };
+
+inline const BroadPhaseGrid::RangeItems& BroadPhaseGrid::RangeOf(const CellRange& cells) {
+  for (size_t k = 0; k < rangeCount_; ++k)
+    if (std::memcmp(&ranges_[k].cells, &cells, sizeof cells) == 0) {
+      ranges_[k].used = ++rangeClock_;
+      return ranges_[k];
+    }
+  return PackedIn(cells);
+}
 
 template <typename F>
 void BroadPhaseGrid::ForCell(uint64_t key, bool looseToo, F&& f) {

@@ -34,6 +34,11 @@ bool SameBody(const Object& x, const Object& y) {
 
 }  // namespace
 
+// Inline: each mover's box is asked for once or twice a step.
+inline Bounds TriggerTracker::SweptBoxOf(const PhysicsWorld& world, int id) {
+  return SweptBox(world.grid_.BoundsOf(id), world.slots_[id]->travelSinceStep());
+}
+
 void TriggerTracker::Grow(int id) {
   if (size_t(id) < state_.size()) return;
   const size_t n = size_t(id) + 1;
@@ -84,7 +89,9 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
       runEnd = ShareQuery(world, queue, i);
     }
     state_[id] &= ~kQueued;
-    if (i < runEnd)
+    if (i < runEnd && runAlone_)
+      LookAlone(world, id, events);
+    else if (i < runEnd)
       Look(world, id, runBoxes_[i - runStart], &shared_, events);
     else
       Look(world, id, SweptBoxOf(world, id), nullptr, events);
@@ -119,7 +126,21 @@ size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& q
   }
   shared_.clear();
   world.grid_.Query(box, shared_);
+  // Only the run's own colliders near: parts of one body never report to each other.
+  runAlone_ = shared_.size() <= end - at;
+  for (size_t k = 0; runAlone_ && k < shared_.size(); ++k)
+    runAlone_ = std::find(queue.begin() + ptrdiff_t(at), queue.begin() + ptrdiff_t(end),
+                          shared_[k]) != queue.begin() + ptrdiff_t(end);
   return end;
+}
+
+void TriggerTracker::LookAlone(PhysicsWorld& world, int id, std::vector<Event>& events) {
+  lookedAt_[id] = step_;
+  if (!(state_[id] & kPaired)) return;
+  // What Look finds with no candidate: every pair of `id` ends.
+  touching_.clear();
+  passed_.clear();
+  Report(world, id, &partners_.find(id)->second, events);
 }
 
 void TriggerTracker::Look(PhysicsWorld& world, int id, const Bounds& box,
@@ -266,10 +287,6 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider&
     if (std::min(a, b) - length * (hi - lo) > 0.0f) return false;
   }
   return false;
-}
-
-Bounds TriggerTracker::SweptBoxOf(const PhysicsWorld& world, int id) {
-  return SweptBox(world.grid_.BoundsOf(id), world.slots_[id]->travelSinceStep());
 }
 
 }  // namespace engine

@@ -48,6 +48,8 @@ class TriggerTracker {
   /// to ask it.
   void Look(PhysicsWorld& world, int id, const Bounds& box, const std::vector<int>* shared,
             std::vector<Event>& events);
+  /// Look for a collider of a run whose shared answer holds only the run's own colliders.
+  void LookAlone(PhysicsWorld& world, int id, std::vector<Event>& events);
   /// What a collider that covered `box` may touch, into candidates_ (a mover's candidates
   /// are the shared answer where there is one, and need no copy).
   void Gather(PhysicsWorld& world, const Bounds& box, bool selfMoves);
@@ -85,6 +87,7 @@ class TriggerTracker {
   std::vector<int> candidates_;
   std::vector<int> shared_;
   std::vector<Bounds> runBoxes_;
+  bool runAlone_ = false;  ///< shared_ holds only the current run's colliders
   std::vector<int> touching_;
   std::vector<int> passed_;
   Shape selfShape_;  ///< the looked-at collider's shape, in Sort
