@@ -17,11 +17,10 @@ Shape CapsuleCollider::ComputeShape() const {
   // Bit for bit, not by value: a kept frame is used only for exactly the numbers it came from.
   auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   const bool root = !object().parent();
-  glm::mat4 m;
+  glm::mat4& m = made_.frame;
   if (root && made_.frameValid && made_.direction == direction && made_.inputs.SameAs(inputs) &&
       same(made_.rotation, t.localRotation()) && same(made_.scale, t.localScale())) {
-    m = made_.frame;  // a root's matrix: these columns, then its position
-    m[3] = glm::vec4(t.localPosition(), 1.0f);
+    m[3] = glm::vec4(t.localPosition(), 1.0f);  // a root's matrix: the kept columns, its position
   } else {
     m = t.localToWorld();
     const int along = std::clamp(direction, 0, 2);
@@ -36,7 +35,6 @@ Shape CapsuleCollider::ComputeShape() const {
     made_.frameValid = root;
     made_.rotation = t.localRotation();
     made_.scale = t.localScale();
-    made_.frame = m;
   }
   const glm::vec3 c(m * glm::vec4(center, 1.0f));
   const glm::vec3 half = made_.unit * made_.halfSegment;
