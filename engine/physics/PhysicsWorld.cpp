@@ -87,11 +87,15 @@ void PhysicsWorld::AddMover(Collider& collider) {
   movers_.push_back(collider.proxy_);
 }
 
-uint32_t PhysicsWorld::LayerBitOf(const std::string& layer) {
+uint32_t PhysicsWorld::LayerBitOfAny(const std::string& layer) {
   for (const auto& [name, bit] : layerBits_)
-    if (name == &layer) return bit;
+    if (name == &layer) {
+      lastLayer_ = {name, bit};
+      return bit;
+    }
   const uint32_t bit = Physics::LayerBit(layer);
   layerBits_.emplace_back(&layer, bit);
+  lastLayer_ = layerBits_.back();
   return bit;
 }
 

@@ -63,7 +63,10 @@ class PhysicsWorld : public System {
   }
   /// The mask bit of a layer name, as Physics::LayerBit, found once per name: names are
   /// shared (the same text has the same address).
-  uint32_t LayerBitOf(const std::string& layer);
+  uint32_t LayerBitOf(const std::string& layer) {
+    // Inline for the name asked last: a move asks for each collider it meets.
+    return lastLayer_.first == &layer ? lastLayer_.second : LayerBitOfAny(layer);
+  }
 
  private:
   /// A collider placed where no number can say: kept out of every query, said once.
@@ -82,7 +85,9 @@ class PhysicsWorld : public System {
   std::vector<int> dirty_;
   std::vector<int> movers_;  ///< character controllers and colliders that have moved
   std::unordered_map<int, int> moverSlots_;  ///< place in movers_, by id
+  uint32_t LayerBitOfAny(const std::string& layer);
   std::vector<std::pair<const std::string*, uint32_t>> layerBits_;
+  std::pair<const std::string*, uint32_t> lastLayer_{nullptr, 0};
   TriggerTracker triggers_;
   ShapeMemo shapes_;
   std::vector<TriggerTracker::Event> events_;
