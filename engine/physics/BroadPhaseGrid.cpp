@@ -2,23 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace engine {
 namespace {
-
-// Cells per item beyond which it is cheaper to look at the item on every query.
-constexpr int64_t kLargeCells = 64;
-// A query covering more cells than this looks at every item instead.
-constexpr int64_t kScanCells = 4096;
-
-// Saturates well below overflow: callers only compare against small limits.
-int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
-  int64_t count = 1;
-  for (int i = 0; i < 3; ++i)
-    count = std::min<int64_t>(count * int64_t(hi[i] - lo[i] + 1), 1 << 30);
-  return count;
-}
 
 // Every bit of the key reaches the low bits that pick the slot (z sits in the high bits).
 size_t Slot(uint64_t key, size_t mask) {
@@ -29,6 +17,14 @@ size_t Slot(uint64_t key, size_t mask) {
 }
 
 }  // namespace
+
+// Saturates well below overflow: callers only compare against small limits.
+int64_t BroadPhaseGrid::CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
+  int64_t count = 1;
+  for (int i = 0; i < 3; ++i)
+    count = std::min<int64_t>(count * int64_t(hi[i] - lo[i] + 1), 1 << 30);
+  return count;
+}
 
 BroadPhaseGrid::BroadPhaseGrid(float cellSize) : cellSize_(cellSize), inverse_(1.0f / cellSize) {}
 
@@ -65,7 +61,24 @@ bool BroadPhaseGrid::Insert(int id, const Bounds& bounds) {
   return false;
 }
 
-bool BroadPhaseGrid::Update(int id, const Bounds& bounds) {
+BroadPhaseGrid::Window BroadPhaseGrid::WindowOf(const CellRange& cells) {
+  // Well inside the limits a corner stays in cell k exactly when k <= v * inverse_ < k + 1,
+  // and a box that does is within reach (Usable).
+  constexpr int kInside = kCellLimit - 2;
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(cells.lo[i]) > kInside || std::abs(cells.hi[i]) > kInside)
+      return {Lanes{} + 1.0f, Lanes{}, Lanes{} + 1.0f, Lanes{}};
+  const glm::vec3 lo(cells.lo);
+  const glm::vec3 hi(cells.hi);
+  Window w;
+  w.fromA = Lanes{lo.x, lo.y, lo.z, hi.x};
+  w.fromB = Lanes{hi.y, hi.z, hi.z, hi.z};
+  w.toA = w.fromA + 1.0f;
+  w.toB = w.fromB + 1.0f;
+  return w;
+}
+
+bool BroadPhaseGrid::Reenlist(int id, const Bounds& bounds) {
   if (!Contains(id) || items_[size_t(id)].outside || !Usable(bounds)) return Insert(id, bounds);
   Item& item = items_[size_t(id)];
   if (item.list == List::Fresh) {
@@ -77,13 +90,16 @@ bool BroadPhaseGrid::Update(int id, const Bounds& bounds) {
   bool sameCells = false;
   if (item.list == List::Loose) {
     const CellRange& was = looseRanges_[item.slot];
-    sameCells = CellOf(bounds.min) == was.lo && CellOf(bounds.max) == was.hi;
+    const CellRange now = CellsOf(bounds);
+    sameCells = now.lo == was.lo && now.hi == was.hi;
   } else if (item.list == List::Packed) {
-    sameCells = CellOf(bounds.min) == CellOf(item.bounds.min) &&
-                CellOf(bounds.max) == CellOf(item.bounds.max);
+    const CellRange now = CellsOf(bounds);
+    const CellRange was = CellsOf(item.bounds);
+    sameCells = now.lo == was.lo && now.hi == was.hi;
   }
   if (sameCells) {
-    item.bounds = bounds;  // nothing to move
+    item.bounds = bounds;                            // nothing to move
+    if (item.list == List::Packed) rangeCount_ = 0;  // the ranges keep their items' boxes
     return false;
   }
   Delist(id);
@@ -101,7 +117,7 @@ void BroadPhaseGrid::Remove(int id) {
 
 void BroadPhaseGrid::Enlist(int id, bool fresh) {
   Item& item = items_[size_t(id)];
-  const CellRange cells{CellOf(item.bounds.min), CellOf(item.bounds.max)};
+  const CellRange cells = CellsOf(item.bounds);
   if (hasExtent_) {
     extent_.min = glm::min(extent_.min, item.bounds.min);
     extent_.max = glm::max(extent_.max, item.bounds.max);
@@ -152,6 +168,7 @@ void BroadPhaseGrid::AddLoose(int id, const CellRange& cells) {
   item.slot = uint32_t(loose_.size());
   loose_.push_back(id);
   looseRanges_.push_back(cells);
+  looseWindows_.push_back(WindowOf(cells));
   const glm::ivec3& lo = cells.lo;
   const glm::ivec3& hi = cells.hi;
   for (int z = lo.z; z <= hi.z; ++z)
@@ -164,9 +181,11 @@ void BroadPhaseGrid::DropLoose(int id) {
   const CellRange cells = looseRanges_[item.slot];
   loose_[item.slot] = loose_.back();
   looseRanges_[item.slot] = looseRanges_.back();
+  looseWindows_[item.slot] = looseWindows_.back();
   items_[size_t(loose_.back())].slot = item.slot;
   loose_.pop_back();
   looseRanges_.pop_back();
+  looseWindows_.pop_back();
   const glm::ivec3& lo = cells.lo;
   const glm::ivec3& hi = cells.hi;
   for (int z = lo.z; z <= hi.z; ++z)
@@ -192,7 +211,7 @@ void BroadPhaseGrid::SettleNow() {
   }
   for (int id : fresh_) {
     const Item& item = items_[size_t(id)];
-    AddLoose(id, {CellOf(item.bounds.min), CellOf(item.bounds.max)});
+    AddLoose(id, CellsOf(item.bounds));
   }
   fresh_.clear();
 }
@@ -203,6 +222,7 @@ void BroadPhaseGrid::Pack() {
   for (int id : loose_) items_[size_t(id)].list = List::Fresh;
   loose_.clear();
   looseRanges_.clear();
+  looseWindows_.clear();
   looseCells_.clear();
   // Its room is given back: after a level's bulk join it would hold one place per collider.
   std::vector<int>().swap(fresh_);
@@ -211,8 +231,9 @@ void BroadPhaseGrid::Pack() {
     return item.live && !item.outside && (item.list == List::Fresh || item.list == List::Packed);
   };
   auto forCells = [&](const Item& item, auto&& f) {
-    const glm::ivec3 lo = CellOf(item.bounds.min);
-    const glm::ivec3 hi = CellOf(item.bounds.max);
+    const CellRange range = CellsOf(item.bounds);
+    const glm::ivec3 lo = range.lo;
+    const glm::ivec3 hi = range.hi;
     for (int z = lo.z; z <= hi.z; ++z)
       for (int y = lo.y; y <= hi.y; ++y)
         for (int x = lo.x; x <= hi.x; ++x) f(Key(x, y, z));
@@ -303,39 +324,43 @@ bool BroadPhaseGrid::Mark(int id) {
   return true;
 }
 
-const std::vector<int>& BroadPhaseGrid::PackedIn(const CellRange& cells) {
-  ++rangeClock_;
+const BroadPhaseGrid::RangeItems& BroadPhaseGrid::PackedIn(const CellRange& cells) {
   RangeItems* slot = nullptr;
-  for (size_t k = 0; k < rangeCount_; ++k) {
-    RangeItems& r = ranges_[k];
-    if (r.cells.lo == cells.lo && r.cells.hi == cells.hi) {
-      r.used = rangeClock_;
-      return r.ids;
-    }
-    if (!slot || r.used < slot->used) slot = &r;
+  if (rangeCount_ < ranges_.size()) {
+    slot = &ranges_[rangeCount_++];
+  } else {
+    slot = &ranges_[0];
+    for (RangeItems& r : ranges_)
+      if (r.used < slot->used) slot = &r;
   }
-  if (rangeCount_ < ranges_.size()) slot = &ranges_[rangeCount_++];
   slot->cells = cells;
-  slot->used = rangeClock_;
+  slot->used = ++rangeClock_;
   slot->ids.clear();
-  // In the order a scan of the cells meets them, each once (the caller took a new stamp).
+  slot->boxes.clear();
+  // In the order a scan of the cells meets them, each once.
+  NextStamp();
   for (int z = cells.lo.z; z <= cells.hi.z; ++z)
     for (int y = cells.lo.y; y <= cells.hi.y; ++y)
       for (int x = cells.lo.x; x <= cells.hi.x; ++x)
         ForCell(Key(x, y, z), false, [&](int id) {
-          if (Mark(id)) slot->ids.push_back(id);
+          if (!Mark(id)) return;
+          slot->ids.push_back(id);
+          slot->boxes.push_back(items_[size_t(id)].bounds);
         });
-  return slot->ids;
+  return *slot;
 }
 
 void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
   Settle();
-  NextStamp();
   const Bounds box = bounds;  // a copy: what is added to `out` cannot change it
-  for (int id : large_)
-    if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
-  const CellRange cells{CellOf(box.min), CellOf(box.max)};
-  if (CellCount(cells.lo, cells.hi) > kScanCells) {
+  const CellRange cells = CellsOf(box);
+  const bool scan = ScansAll(cells);
+  if (scan || loose_.size() > kFewLoose) {
+    NextStamp();
+    for (int id : large_)
+      if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+  }
+  if (scan) {
     for (size_t id = 0; id < items_.size(); ++id) {
       const Item& item = items_[id];
       if (item.live && !item.outside && item.list != List::Large && Touch(item.bounds, box))
@@ -352,13 +377,17 @@ void BroadPhaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
           });
     return;
   }
-  // Few loose items: each is looked at, then the packed ones of the cells, which no other list
-  // holds, so they need no marks.
-  for (int id : loose_)
-    if (Touch(items_[size_t(id)].bounds, box) && Mark(id)) out.push_back(id);
+  // Few loose items: the large ones and the loose ones are each on one list once, and the
+  // packed ones of the cells, which no other list holds, come each once: no marks needed.
   const Item* items = items_.data();
-  for (int id : PackedIn(cells))
+  for (int id : large_)
     if (Touch(items[size_t(id)].bounds, box)) out.push_back(id);
+  for (int id : loose_)
+    if (Touch(items[size_t(id)].bounds, box)) out.push_back(id);
+  const RangeItems& packed = RangeOf(cells);
+  const size_t n = packed.ids.size();
+  for (size_t k = 0; k < n; ++k)
+    if (Touch(packed.boxes[k], box)) out.push_back(packed.ids[k]);
 }
 
 }  // namespace engine

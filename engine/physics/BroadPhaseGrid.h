@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <limits>
 #include <unordered_map>
@@ -31,7 +32,17 @@ class BroadPhaseGrid {
   /// finite or reaches past the cells the grid can number is never found by queries
   /// (until a later update brings it back in reach).
   bool Insert(int id, const Bounds& bounds);
-  bool Update(int id, const Bounds& bounds);
+  /// Inline for a mover that stays in its cells (most frames): a box copy.
+  bool Update(int id, const Bounds& bounds) {
+    if (id >= 0 && size_t(id) < items_.size()) {
+      Item& item = items_[size_t(id)];
+      if (item.live && item.list == List::Loose && FitsWindow(bounds, looseWindows_[item.slot])) {
+        item.bounds = bounds;
+        return false;
+      }
+    }
+    return Reenlist(id, bounds);
+  }
   /// Whether the item is held but left out for its unusable box.
   bool IsOutside(int id) const { return Contains(id) && items_[size_t(id)].outside; }
   void Remove(int id);
@@ -72,6 +83,24 @@ class BroadPhaseGrid {
     glm::ivec3 lo{0};
     glm::ivec3 hi{0};
   };
+  using Lanes = float __attribute__((vector_size(16)));
+  using IntLanes = int32_t __attribute__((vector_size(16)));
+  /// Beside a loose item's cells: the box corners, in cell units, that keep it in them, as
+  /// lanes min.x, min.y, min.z, max.x and max.y, max.z, max.z, max.z. A mover asks every
+  /// frame whether it left its cells; four lane compares answer it.
+  struct Window {
+    Lanes fromA, toA, fromB, toB;
+  };
+  /// The window of `cells`, or one no box fits when a cell is near the grid's limits (there
+  /// the floor's clamping decides, and the full path handles it).
+  static Window WindowOf(const CellRange& cells);
+  bool FitsWindow(const Bounds& bounds, const Window& w) const {
+    const Lanes a = Lanes{bounds.min.x, bounds.min.y, bounds.min.z, bounds.max.x} * inverse_;
+    const Lanes b = Lanes{bounds.max.y, bounds.max.z, bounds.max.z, bounds.max.z} * inverse_;
+    // NaN fails every compare, so it takes the full path.
+    const IntLanes in = (a >= w.fromA) & (a < w.toA) & (b >= w.fromB) & (b < w.toB);
+    return (in[0] & in[1] & in[2] & in[3]) == -1;
+  }
   /// One packed cell: its ids are packedIds_[first, first + count).
   struct Cell {
     uint64_t key = kNoKey;
@@ -85,6 +114,8 @@ class BroadPhaseGrid {
   static constexpr size_t kMinPack = 64;
 
   static constexpr int kCellLimit = (1 << 20) - 1;
+  /// Update for an item that may change cells.
+  bool Reenlist(int id, const Bounds& bounds);
   bool Usable(const Bounds& bounds) const;
   static uint64_t Key(int x, int y, int z);
   /// Inline: every query and update asks for two.
@@ -120,8 +151,48 @@ class BroadPhaseGrid {
   void ForCell(uint64_t key, bool looseToo, F&& f);
   void NextStamp();
   bool Mark(int id);  ///< true the first time an item is seen in the current query
-  /// The packed items of a range of cells; the current query's stamp must be unused on them.
-  const std::vector<int>& PackedIn(const CellRange& cells);
+  /// Both corners' cells at once, as CellOf gives them.
+  CellRange CellsOf(const Bounds& b) const {
+    const Lanes high = Lanes{} + float(kCellLimit);
+    const Lanes low = -high;
+    const Lanes a = Lanes{b.min.x, b.min.y, b.min.z, b.max.x} * inverse_;
+    const Lanes c = Lanes{b.max.y, b.max.z, 0.0f, 0.0f} * inverse_;
+    auto floorOf = [&](Lanes v) {
+      // As CellAlong: clamped (NaN to the lower limit), then rounded toward zero and stepped
+      // down below it.
+      v = low < v ? v : low;
+      v = v < high ? v : high;
+      const IntLanes t = __builtin_convertvector(v, IntLanes);
+      return t + (v < __builtin_convertvector(t, Lanes));
+    };
+    const IntLanes x = floorOf(a);
+    const IntLanes y = floorOf(c);
+    static_assert(sizeof(CellRange) == 6 * sizeof(int32_t));
+    CellRange range;  // lo.x, lo.y, lo.z, hi.x, then hi.y, hi.z
+    std::memcpy(static_cast<void*>(&range), &x, sizeof x);
+    std::memcpy(reinterpret_cast<char*>(&range) + sizeof x, &y, 2 * sizeof(int32_t));
+    return range;
+  }
+  /// Whether the query of `cells` looks at every item instead.
+  static bool ScansAll(const CellRange& cells) {
+    const glm::ivec3 span = cells.hi - cells.lo;
+    // Fewer than 16 along each axis: at most 4096 cells.
+    if (span.x >= 0 && span.y >= 0 && span.z >= 0 && span.x < 16 && span.y < 16 && span.z < 16)
+      return false;
+    return CellCount(cells.lo, cells.hi) > kScanCells;
+  }
+  static int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi);
+  /// Cells per item beyond which it is cheaper to look at the item on every query.
+  static constexpr int64_t kLargeCells = 64;
+  /// A query covering more cells than this looks at every item instead.
+  static constexpr int64_t kScanCells = 4096;
+
+  /// The packed items of a range of cells, with their boxes, found by a scan of the cells in
+  /// place of the least recently used range.
+  struct RangeItems;
+  const RangeItems& PackedIn(const CellRange& cells);
+  /// The remembered packed items of `cells`, made if none are.
+  const RangeItems& RangeOf(const CellRange& cells);
 
   float cellSize_;
   float inverse_;
@@ -132,6 +203,7 @@ class BroadPhaseGrid {
   /// Beside loose_: the cells each loose item is listed in (a mover is asked every frame
   /// whether it changed cells).
   std::vector<CellRange> looseRanges_;
+  std::vector<Window> looseWindows_;  ///< beside looseRanges_
   std::unordered_map<uint64_t, std::vector<int>> looseCells_;
   std::vector<Cell> table_;  ///< open addressing, a power of two long (or empty)
   /// Each packed cell's ids, in id order: a query's answers do not depend on history.
@@ -142,6 +214,9 @@ class BroadPhaseGrid {
   struct RangeItems {
     CellRange cells;
     std::vector<int> ids;
+    /// Beside ids: the boxes, which stand as long as the list does (a packed item's box
+    /// changes only through an update, which drops the lists).
+    std::vector<Bounds> boxes;
     uint32_t used = 0;  ///< when last asked for: the least recent is replaced
   };
   std::array<RangeItems, 4> ranges_;
@@ -154,6 +229,15 @@ class BroadPhaseGrid {
   size_t count_ = 0;
   uint16_t stamp_ = 0;
 };
+
+inline const BroadPhaseGrid::RangeItems& BroadPhaseGrid::RangeOf(const CellRange& cells) {
+  for (size_t k = 0; k < rangeCount_; ++k)
+    if (std::memcmp(&ranges_[k].cells, &cells, sizeof cells) == 0) {
+      ranges_[k].used = ++rangeClock_;
+      return ranges_[k];
+    }
+  return PackedIn(cells);
+}
 
 template <typename F>
 void BroadPhaseGrid::ForCell(uint64_t key, bool looseToo, F&& f) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -11,22 +14,35 @@ Shape CapsuleCollider::ComputeShape() const {
   if (made_.valid && made_.version == t.version() && made_.direction == direction &&
       made_.inputs.SameAs(inputs))
     return made_.shape;
-  const glm::mat4& m = t.localToWorld();
-  const int along = std::clamp(direction, 0, 2);
-  const glm::vec3 axis(m[along]);
-  const float axisScale = glm::length(axis);
-  float across = 0.0f;
-  for (int i = 0; i < 3; ++i)
-    if (i != along) across = std::max(across, glm::length(glm::vec3(m[i])));
-  const float r = std::abs(radius) * across;
-  const float halfSegment = std::max(std::abs(height) * axisScale * 0.5f - r, 0.0f);
+  // Bit for bit, not by value: a kept frame is used only for exactly the numbers it came from.
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  const bool root = !object().parent();
+  glm::mat4& m = made_.frame;
+  if (root && made_.frameValid && made_.direction == direction && made_.inputs.SameAs(inputs) &&
+      same(made_.rotation, t.localRotation()) && same(made_.scale, t.localScale())) {
+    m[3] = glm::vec4(t.localPosition(), 1.0f);  // a root's matrix: the kept columns, its position
+  } else {
+    m = t.localToWorld();
+    const int along = std::clamp(direction, 0, 2);
+    const glm::vec3 axis(m[along]);
+    const float axisScale = glm::length(axis);
+    float across = 0.0f;
+    for (int i = 0; i < 3; ++i)
+      if (i != along) across = std::max(across, glm::length(glm::vec3(m[i])));
+    made_.radius = std::abs(radius) * across;
+    made_.halfSegment = std::max(std::abs(height) * axisScale * 0.5f - made_.radius, 0.0f);
+    made_.unit = axisScale > 1e-12f ? axis / axisScale : glm::vec3(0.0f);
+    made_.frameValid = root;
+    made_.rotation = t.localRotation();
+    made_.scale = t.localScale();
+  }
   const glm::vec3 c(m * glm::vec4(center, 1.0f));
-  const glm::vec3 u = axisScale > 1e-12f ? axis / axisScale : glm::vec3(0.0f);
+  const glm::vec3 half = made_.unit * made_.halfSegment;
   made_.valid = true;
   made_.version = t.version();
   made_.inputs = inputs;
   made_.direction = direction;
-  made_.shape = Shape::Capsule(c - u * halfSegment, c + u * halfSegment, r);
+  made_.shape = Shape::Capsule(c - half, c + half, made_.radius);
   return made_.shape;
 }
 

@@ -3,6 +3,8 @@
 // rounded with `radius`, around `center` (object space). A height below twice the radius
 // makes a sphere.
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
 
@@ -34,6 +36,16 @@ class CapsuleCollider : public Collider {
     ShapeMemo::Inputs inputs;  ///< centre, radius and height
     int direction = 0;
     Shape shape;
+    /// For an object without a parent: the world matrix's turn and scale columns follow from
+    /// its rotation and scale alone, and so do the radius, the half segment and the axis. A
+    /// runner only moves, so these stand from frame to frame and a move costs one product.
+    bool frameValid = false;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    glm::mat4 frame{1.0f};
+    float radius = 0.0f;
+    float halfSegment = 0.0f;
+    glm::vec3 unit{0.0f};
   };
   mutable Made made_;
 };

@@ -87,28 +87,16 @@ void PhysicsWorld::AddMover(Collider& collider) {
   movers_.push_back(collider.proxy_);
 }
 
-uint32_t PhysicsWorld::LayerBitOf(const std::string& layer) {
+uint32_t PhysicsWorld::LayerBitOfAny(const std::string& layer) {
   for (const auto& [name, bit] : layerBits_)
-    if (name == &layer) return bit;
+    if (name == &layer) {
+      lastLayer_ = {name, bit};
+      return bit;
+    }
   const uint32_t bit = Physics::LayerBit(layer);
   layerBits_.emplace_back(&layer, bit);
+  lastLayer_ = layerBits_.back();
   return bit;
-}
-
-void PhysicsWorld::MarkDirty(Collider& collider) {
-  if (collider.dirty_) return;
-  collider.dirty_ = true;
-  dirty_.push_back(collider.proxy_);
-}
-
-void PhysicsWorld::NoteMoved(Collider& collider) {
-  if (collider.proxy_ < 0) return;
-  MarkDirty(collider);
-  if (!collider.hasMoved_) {
-    collider.hasMoved_ = true;
-    AddMover(collider);
-  }
-  triggers_.Queue(collider.proxy_);
 }
 
 void PhysicsWorld::NoteChanged(Collider& collider) {
@@ -117,7 +105,7 @@ void PhysicsWorld::NoteChanged(Collider& collider) {
   triggers_.Queue(collider.proxy_);
 }
 
-void PhysicsWorld::Flush() {
+void PhysicsWorld::FlushNow() {
   for (int id : dirty_) {
     Collider* c = slots_[id];
     if (!c || !c->dirty_) continue;

@@ -21,13 +21,13 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/System.h"
 #include "engine/physics/BroadPhaseGrid.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/ShapeMemo.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
 
-class Collider;
 class Runtime;
 
 class PhysicsWorld : public System {
@@ -52,15 +52,21 @@ class PhysicsWorld : public System {
   // Called by colliders ------------------------------------------------------------------
   void Register(Collider& collider);
   void Unregister(Collider& collider);
-  /// The collider's transform changed.
+  /// The collider's transform changed. Inline: a mover's every move comes here.
   void NoteMoved(Collider& collider);
   /// A shape field of the collider changed.
   void NoteChanged(Collider& collider);
-  /// Brings cached shapes and the broad phase up to date with every move so far.
-  void Flush();
+  /// Brings cached shapes and the broad phase up to date with every move so far. Inline: a
+  /// mover's step asks three times a frame, mostly with nothing to do.
+  void Flush() {
+    if (!dirty_.empty()) FlushNow();
+  }
   /// The mask bit of a layer name, as Physics::LayerBit, found once per name: names are
   /// shared (the same text has the same address).
-  uint32_t LayerBitOf(const std::string& layer);
+  uint32_t LayerBitOf(const std::string& layer) {
+    // Inline for the name asked last: a move asks for each collider it meets.
+    return lastLayer_.first == &layer ? lastLayer_.second : LayerBitOfAny(layer);
+  }
 
  private:
   /// A collider placed where no number can say: kept out of every query, said once.
@@ -68,6 +74,7 @@ class PhysicsWorld : public System {
   friend class TriggerTracker;
   friend class Collider;
   void MarkDirty(Collider& collider);
+  void FlushNow();
   void AddMover(Collider& collider);
   void Deliver(const TriggerTracker::Event& event);
 
@@ -78,7 +85,9 @@ class PhysicsWorld : public System {
   std::vector<int> dirty_;
   std::vector<int> movers_;  ///< character controllers and colliders that have moved
   std::unordered_map<int, int> moverSlots_;  ///< place in movers_, by id
+  uint32_t LayerBitOfAny(const std::string& layer);
   std::vector<std::pair<const std::string*, uint32_t>> layerBits_;
+  std::pair<const std::string*, uint32_t> lastLayer_{nullptr, 0};
   TriggerTracker triggers_;
   ShapeMemo shapes_;
   std::vector<TriggerTracker::Event> events_;
@@ -86,5 +95,21 @@ class PhysicsWorld : public System {
   std::vector<int> scratch_;
   uint64_t steps_ = 0;
 };
+
+inline void PhysicsWorld::MarkDirty(Collider& collider) {
+  if (collider.dirty_) return;
+  collider.dirty_ = true;
+  dirty_.push_back(collider.proxy_);
+}
+
+inline void PhysicsWorld::NoteMoved(Collider& collider) {
+  if (collider.proxy_ < 0) return;
+  MarkDirty(collider);
+  if (!collider.hasMoved_) {
+    collider.hasMoved_ = true;
+    AddMover(collider);
+  }
+  triggers_.Queue(collider.proxy_);
+}
 
 }  // namespace engine

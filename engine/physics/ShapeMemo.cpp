@@ -4,13 +4,11 @@
 
 namespace engine {
 
-bool ShapeMemo::Inputs::SameAs(const Inputs& other) const {
-  return std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0;
-}
-
-const Shape* ShapeMemo::Find(int id, uint32_t version, const Inputs& inputs) {
-  for (Entry& e : entries_) {
+const Shape* ShapeMemo::FindAmongAll(int id, uint32_t version, const Inputs& inputs) {
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    Entry& e = entries_[k];
     if (e.id != id) continue;
+    last_ = k;
     if (e.version != version || !e.inputs.SameAs(inputs)) return nullptr;
     e.used = ++clock_;
     return &e.shape;
@@ -28,6 +26,7 @@ void ShapeMemo::Keep(int id, uint32_t version, const Inputs& inputs, const Shape
     if (e.used < slot->used) slot = &e;
   }
   *slot = {id, version, ++clock_, inputs, shape};
+  last_ = size_t(slot - entries_.data());
 }
 
 void ShapeMemo::Forget(int id) {

@@ -4,6 +4,7 @@
 // colliders to keep a shape each; these few are kept here, each with what it was made from.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 
 #include "engine/physics/Shape.h"
@@ -16,7 +17,9 @@ class ShapeMemo {
   /// bit for bit: a shape kept is handed out only for exactly the numbers it was made from.
   struct Inputs {
     std::array<float, 6> values{};
-    bool SameAs(const Inputs& other) const;
+    bool SameAs(const Inputs& other) const {
+      return std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0;
+    }
   };
   static Inputs Of(const glm::vec3& a, const glm::vec3& b) {
     return {{a.x, a.y, a.z, b.x, b.y, b.z}};
@@ -24,7 +27,14 @@ class ShapeMemo {
   static Inputs Of(const glm::vec3& a, float b) { return {{a.x, a.y, a.z, b, 0.0f, 0.0f}}; }
 
   /// The shape kept for collider `id` made from `inputs` at transform `version`, or null.
-  const Shape* Find(int id, uint32_t version, const Inputs& inputs);
+  /// Inline for the entry found last: the ground under a runner is asked for every frame.
+  const Shape* Find(int id, uint32_t version, const Inputs& inputs) {
+    Entry& e = entries_[last_];
+    if (e.id != id) return FindAmongAll(id, version, inputs);
+    if (e.version != version || !e.inputs.SameAs(inputs)) return nullptr;
+    e.used = ++clock_;
+    return &e.shape;
+  }
   /// Keeps a shape, in place of the one least recently asked for.
   void Keep(int id, uint32_t version, const Inputs& inputs, const Shape& shape);
   /// The collider left physics (its id may go to another).
@@ -38,8 +48,11 @@ class ShapeMemo {
     Inputs inputs;
     Shape shape;
   };
+  const Shape* FindAmongAll(int id, uint32_t version, const Inputs& inputs);
+
   std::array<Entry, 8> entries_;
   uint32_t clock_ = 0;
+  size_t last_ = 0;  ///< the entry found or kept last
 };
 
 }  // namespace engine

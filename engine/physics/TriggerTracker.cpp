@@ -34,6 +34,11 @@ bool SameBody(const Object& x, const Object& y) {
 
 }  // namespace
 
+// Inline: each mover's box is asked for once or twice a step.
+inline Bounds TriggerTracker::SweptBoxOf(const PhysicsWorld& world, int id) {
+  return SweptBox(world.grid_.BoundsOf(id), world.slots_[id]->travelSinceStep());
+}
+
 void TriggerTracker::Grow(int id) {
   if (size_t(id) < state_.size()) return;
   const size_t n = size_t(id) + 1;
@@ -53,13 +58,6 @@ void TriggerTracker::Drop(int id, int other) {
   if (!it->second.empty()) return;
   partners_.erase(it);
   state_[id] &= ~kPaired;
-}
-
-void TriggerTracker::Queue(int id) {
-  Grow(id);
-  if (state_[id] & kQueued) return;
-  state_[id] |= kQueued;
-  queue_.push_back(id);
 }
 
 void TriggerTracker::Forget(int id) {
@@ -91,7 +89,9 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
       runEnd = ShareQuery(world, queue, i);
     }
     state_[id] &= ~kQueued;
-    if (i < runEnd)
+    if (i < runEnd && runAlone_)
+      LookAlone(world, id, events);
+    else if (i < runEnd)
       Look(world, id, runBoxes_[i - runStart], &shared_, events);
     else
       Look(world, id, SweptBoxOf(world, id), nullptr, events);
@@ -126,7 +126,21 @@ size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& q
   }
   shared_.clear();
   world.grid_.Query(box, shared_);
+  // Only the run's own colliders near: parts of one body never report to each other.
+  runAlone_ = shared_.size() <= end - at;
+  for (size_t k = 0; runAlone_ && k < shared_.size(); ++k)
+    runAlone_ = std::find(queue.begin() + ptrdiff_t(at), queue.begin() + ptrdiff_t(end),
+                          shared_[k]) != queue.begin() + ptrdiff_t(end);
   return end;
+}
+
+void TriggerTracker::LookAlone(PhysicsWorld& world, int id, std::vector<Event>& events) {
+  lookedAt_[id] = step_;
+  if (!(state_[id] & kPaired)) return;
+  // What Look finds with no candidate: every pair of `id` ends.
+  touching_.clear();
+  passed_.clear();
+  Report(world, id, &partners_.find(id)->second, events);
 }
 
 void TriggerTracker::Look(PhysicsWorld& world, int id, const Bounds& box,
@@ -134,21 +148,18 @@ void TriggerTracker::Look(PhysicsWorld& world, int id, const Bounds& box,
   const Collider& self = *world.slots_[id];
   lookedAt_[id] = step_;
   const bool selfMoves = self.hasMoved_ || self.isCharacter();
-  Gather(world, box, shared, selfMoves);
+  const bool useShared = shared && selfMoves;
+  if (!useShared) Gather(world, box, selfMoves);
   std::vector<int>* mine = state_[id] & kPaired ? &partners_.find(id)->second : nullptr;
-  Sort(world, id, selfMoves, mine);
+  Sort(world, id, selfMoves, mine, useShared ? *shared : candidates_, useShared ? &box : nullptr);
   if (mine || !touching_.empty() || !passed_.empty()) Report(world, id, mine, events);
   // Volumes passed right through were entered; look again next step to report leaving them.
   if (!passed_.empty()) Queue(id);
 }
 
-void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, const std::vector<int>* shared,
-                            bool selfMoves) {
+void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, bool selfMoves) {
   candidates_.clear();
-  if (shared && selfMoves) {
-    for (int other : *shared)
-      if (BroadPhaseGrid::Touch(box, world.grid_.BoundsOf(other))) candidates_.push_back(other);
-  } else if (selfMoves || world.movers_.size() > kFewMovers) {
+  if (selfMoves || world.movers_.size() > kFewMovers) {
     world.grid_.Query(box, candidates_);
   } else {
     for (int other : world.movers_)
@@ -156,24 +167,30 @@ void TriggerTracker::Gather(PhysicsWorld& world, const Bounds& box, const std::v
   }
 }
 
-void TriggerTracker::Sort(PhysicsWorld& world, int id, bool selfMoves,
-                          const std::vector<int>* mine) {
+void TriggerTracker::Sort(PhysicsWorld& world, int id, bool selfMoves, const std::vector<int>* mine,
+                          const std::vector<int>& candidates, const Bounds* within) {
   touching_.clear();
   passed_.clear();
   Collider& self = *world.slots_[id];
-  std::optional<Shape> selfShape;  // made once a candidate needs it
-  for (int other : candidates_) {
+  bool haveSelfShape = false;  // made once a candidate needs it, into a member: no shape is
+                               // built for the many looks that need none
+  Shape& selfShape = selfShape_;
+  for (int other : candidates) {
     Collider* c = world.slots_[other];
     if (other == id || !c || lookedAt_[other] == step_) continue;  // that side decided
+    if (within && !BroadPhaseGrid::Touch(*within, world.grid_.BoundsOf(other))) continue;
     if (!self.isTrigger && !c->isTrigger) continue;
     if (!selfMoves && !c->hasMoved_ && !c->isCharacter()) continue;
     if (SameBody(self.object(), c->object())) continue;
-    if (!selfShape) selfShape = self.ComputeShape();
+    if (!haveSelfShape) {
+      selfShape = self.ComputeShape();
+      haveSelfShape = true;
+    }
     const Shape shape = c->ComputeShape();
-    if (ShapeGeometry::Overlap(*selfShape, shape)) {
+    if (ShapeGeometry::Overlap(selfShape, shape)) {
       touching_.push_back(other);
     } else if (!(mine && std::find(mine->begin(), mine->end(), other) != mine->end()) &&
-               TouchedOnTheWay(self, *selfShape, *c, shape)) {
+               TouchedOnTheWay(self, selfShape, *c, shape)) {
       passed_.push_back(other);  // entered and left within the travel
     }
   }
@@ -270,10 +287,6 @@ bool TriggerTracker::TouchedOnTheWay(Collider& x, const Shape& xShape, Collider&
     if (std::min(a, b) - length * (hi - lo) > 0.0f) return false;
   }
   return false;
-}
-
-Bounds TriggerTracker::SweptBoxOf(const PhysicsWorld& world, int id) {
-  return SweptBox(world.grid_.BoundsOf(id), world.slots_[id]->travelSinceStep());
 }
 
 }  // namespace engine

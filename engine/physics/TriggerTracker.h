@@ -8,17 +8,16 @@
 // without reports.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Bounds.h"
+#include "engine/physics/Shape.h"
 
 namespace engine {
 
 class Collider;
 class Component;
-struct Shape;
 class PhysicsWorld;
 
 class TriggerTracker {
@@ -30,8 +29,14 @@ class TriggerTracker {
     std::weak_ptr<Component> second;
   };
 
-  /// The collider's overlaps are looked at in the next step.
-  void Queue(int id);
+  /// The collider's overlaps are looked at in the next step. Inline: every move of a collider
+  /// queues it.
+  void Queue(int id) {
+    if (size_t(id) >= state_.size()) Grow(id);
+    if (state_[size_t(id)] & kQueued) return;
+    state_[size_t(id)] |= kQueued;
+    queue_.push_back(id);
+  }
   /// The collider left physics: its pairs end silently.
   void Forget(int id);
   /// Compares the queued colliders' overlaps with the last step; appends what changed.
@@ -43,11 +48,14 @@ class TriggerTracker {
   /// to ask it.
   void Look(PhysicsWorld& world, int id, const Bounds& box, const std::vector<int>* shared,
             std::vector<Event>& events);
-  /// What a collider that covered `box` may touch, into candidates_.
-  void Gather(PhysicsWorld& world, const Bounds& box, const std::vector<int>* shared,
-              bool selfMoves);
-  /// Sorts the candidates into touching_ and passed_.
-  void Sort(PhysicsWorld& world, int id, bool selfMoves, const std::vector<int>* mine);
+  /// Look for a collider of a run whose shared answer holds only the run's own colliders.
+  void LookAlone(PhysicsWorld& world, int id, std::vector<Event>& events);
+  /// What a collider that covered `box` may touch, into candidates_ (a mover's candidates
+  /// are the shared answer where there is one, and need no copy).
+  void Gather(PhysicsWorld& world, const Bounds& box, bool selfMoves);
+  /// Sorts the candidates whose boxes touch `within` (all when null) into touching_ and passed_.
+  void Sort(PhysicsWorld& world, int id, bool selfMoves, const std::vector<int>* mine,
+            const std::vector<int>& candidates, const Bounds* within);
   /// Ends the pairs of `id` no longer touching and begins the new ones.
   void Report(PhysicsWorld& world, int id, std::vector<int>* mine, std::vector<Event>& events);
   /// Queries once for the run of queued movers of one body starting at queue[at], keeping
@@ -79,8 +87,10 @@ class TriggerTracker {
   std::vector<int> candidates_;
   std::vector<int> shared_;
   std::vector<Bounds> runBoxes_;
+  bool runAlone_ = false;  ///< shared_ holds only the current run's colliders
   std::vector<int> touching_;
   std::vector<int> passed_;
+  Shape selfShape_;  ///< the looked-at collider's shape, in Sort
   uint32_t step_ = 0;
 };
 

@@ -223,6 +223,16 @@ TEST(BroadPhaseGridTest, TheSameCellsAskedAgainAfterAChangeAnswerForTheChange) {
          g.Update(10, Box({1.5f, 0.5f, 20.5f}, glm::vec3(0.3f)));
        },
        {10, 11}},
+      {"one moved within its cell out of reach",
+       [](BroadPhaseGrid& g) {
+         g.Update(10, Box({6.5f, 6.5f, 23.0f}, glm::vec3(0.3f)));
+       },
+       {11}},
+      {"one moved within its cell into reach",
+       [](BroadPhaseGrid& g) {
+         g.Update(9, Box({0.5f, 0.5f, 19.5f}, glm::vec3(0.3f)));
+       },
+       {9, 10, 11}},
       {"one removed and its id given to another far away",
        [](BroadPhaseGrid& g) {
          g.Remove(10);
@@ -251,6 +261,128 @@ TEST(BroadPhaseGridTest, TheSameCellsAskedAgainAfterAChangeAnswerForTheChange) {
     EXPECT_THAT(Near(grid, place, 1.0f), UnorderedElementsAre(10, 11)) << change.what;
     change.apply(grid);
     EXPECT_THAT(Near(grid, place, 1.0f), UnorderedElementsAreArray(change.expected)) << change.what;
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A mover that stays in its cells is only given its new box; one that crosses a cell boundary,
+// however little, must be found in the cells it reaches and not in those it left, on either
+// side of zero and far out towards the grid's limits.
+TEST(BroadPhaseGridTest, AMoverSteppingByHairsIsFoundOnTheSideOfEachBoundaryItReaches) {
+  struct Walk {
+    const char* what;
+    glm::vec3 from;
+    glm::vec3 step;
+    int steps;
+    float half = 0.5f;     ///< of the mover's box
+    float inside = 0.49f;  ///< from its centre, a probe that touches it
+    float beyond = 0.03f;  ///< further on, one that does not
+  };
+  // The last cells the grid numbers, where a float's step is half a unit.
+  const float far = 8.0f * float((1 << 20) - 3);
+  const Walk walks[] = {
+      {"up through x = 8", {7.2f, 1, 1}, {0.05f, 0, 0}, 40},
+      {"down through x = 0 and x = -8", {0.6f, 1, 1}, {-0.2f, 0, 0}, 50},
+      {"along z over several cells", {1, 1, -20.0f}, {0, 0, 0.37f}, 120},
+      {"up and down through y = 0", {1, 0.9f, 1}, {0, -0.03f, 0}, 60},
+      {"out by the limit along x", {far - 12.0f, 1, 1}, {1.0f, 0, 0}, 20, 2.0f, 1.5f, 1.5f},
+      {"out by the limit along -z", {1, 1, -far + 12.0f}, {0, 0, -1.0f}, 20, 2.0f, 1.5f, 1.5f},
+  };
+  for (const Walk& w : walks) {
+    BroadPhaseGrid grid(8.0f);
+    grid.Insert(0, Box(w.from, glm::vec3(w.half)));
+    // Enough other loose items that queries look through the loose cells, not at each one.
+    for (int id = 1; id <= 20; ++id) grid.Insert(id, Box({0, 100.0f + 3.0f * id, 0}, glm::vec3(1)));
+    std::vector<int> found;
+    grid.Query(Box(w.from, glm::vec3(0.1f)), found);  // files them
+    glm::vec3 at = w.from;
+    for (int i = 0; i < w.steps; ++i) {
+      at += w.step;
+      const Bounds box = Box(at, glm::vec3(w.half));
+      EXPECT_FALSE(grid.Update(0, box)) << w.what;
+      // Just inside each face of its box, and just outside.
+      for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+          glm::vec3 edge = at;
+          edge[axis] += side * w.inside;
+          EXPECT_THAT(Near(grid, edge, 0.005f), UnorderedElementsAre(0))
+              << w.what << " step " << i << " axis " << axis;
+          edge[axis] += side * w.beyond;
+          EXPECT_TRUE(Near(grid, edge, 0.005f).empty())
+              << w.what << " step " << i << " axis " << axis;
+        }
+      }
+    }
+  }
+}
+
+TEST(BroadPhaseGridTest, QueriesEndingOnACellBoundaryFindItemsBeginningThere) {
+  BroadPhaseGrid grid(8.0f);
+  // Items whose boxes begin or end exactly on boundaries, above and below zero.
+  grid.Insert(1, Bounds{{8, 0, 0}, {9, 1, 1}});
+  grid.Insert(2, Bounds{{-9, 0, 0}, {-8, 1, 1}});
+  grid.Insert(3, Bounds{{0, 0, -16}, {1, 1, -8}});
+  grid.Insert(4, Bounds{{0, 0, 16}, {1, 1, 17}});
+  struct Ask {
+    Bounds box;
+    std::vector<int> expected;
+  };
+  const Ask asks[] = {
+      {Bounds{{7, 0, 0}, {8, 1, 1}}, {1}},
+      {Bounds{{-8, 0, 0}, {-7, 1, 1}}, {2}},
+      {Bounds{{0, 0, -8}, {1, 1, -7}}, {3}},
+      {Bounds{{0, 0, 15}, {1, 1, 16}}, {4}},
+      {Bounds{{7, 0, 0}, {7.99f, 1, 1}}, {}},
+      {Bounds{{-7.99f, 0, 0}, {-7, 1, 1}}, {}},
+      {Bounds{{-8, 0, -8}, {8, 1, 16}}, {1, 2, 3, 4}},
+  };
+  for (int round = 0; round < 2; ++round) {  // the second asks remembered ranges
+    for (const Ask& a : asks) {
+      std::vector<int> found;
+      grid.Query(a.box, found);
+      EXPECT_THAT(found, UnorderedElementsAreArray(a.expected))
+          << a.box.min.x << "," << a.box.min.z << " round " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Rays walk the cells one by one, so the cells an item is filed in must be the ones a ray
+// crossing it walks through, below zero too (where rounding toward zero is not the floor).
+TEST(BroadPhaseGridTest, RaysMeetFiledItemsOnBothSidesOfZero) {
+  BroadPhaseGrid grid(8.0f);
+  std::vector<glm::vec3> centres;
+  for (int id = 0; id < 100; ++id) {
+    const glm::vec3 c(id % 2 ? -4.5f : 3.5f, id % 3 ? -0.5f : 0.5f, -7.9f * float(id) + 0.3f);
+    centres.push_back(c);
+    grid.Insert(id, Box(c, glm::vec3(0.4f)));
+  }
+  std::vector<int> found;
+  grid.Query(Box(glm::vec3(0), glm::vec3(0.1f)), found);  // files them together
+  for (int id = 0; id < 100; id += 7) {
+    const glm::vec3& c = centres[size_t(id)];
+    bool met = false;
+    grid.Raycast(glm::vec3(-30.0f, c.y, c.z), glm::vec3(1, 0, 0), 60.0f, [&](int seen) {
+      met = met || seen == id;
+      return 60.0f;
+    });
+    EXPECT_TRUE(met) << "across, item " << id;
+    met = false;
+    grid.Raycast(glm::vec3(c.x, c.y, 50.0f), glm::vec3(0, 0, -1), 900.0f, [&](int seen) {
+      met = met || seen == id;
+      return 900.0f;
+    });
+    EXPECT_TRUE(met) << "along, item " << id;
   }
 }
 

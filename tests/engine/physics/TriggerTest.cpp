@@ -124,5 +124,38 @@ TEST_F(TriggerTest, OverlapsBegunWhileTimeIsHeldReportWhenItResumes) {
   EXPECT_EQ(TakeJournal(), (Lines{"Coin enter Runner", "Runner enter Coin"}));
 }
 
+// A runner's body: a controller and a trigger capsule on one object. With nothing but the
+// body near, its own colliders are all a look finds; the pairs it had must still end there.
+TEST_F(TriggerTest, ABodyOfTwoVolumesLeavesItsPairsWhereNothingElseIsNear) {
+  Trigger("Coin", glm::vec3(0, 0.5f, 5), 0.3f);
+  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5f, 0));
+  runner.object().SetActive(false);
+  auto* feeler = runner.object().AddComponent<CapsuleCollider>();
+  feeler->radius = 0.3f;
+  feeler->height = 1.0f;
+  feeler->isTrigger = true;
+  runner.object().SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(TakeJournal().empty()) << "parts of one body never report to each other";
+  const Lines both{"Coin enter Runner", "Coin enter Runner", "Runner enter Coin",
+                   "Runner enter Coin"};
+  const Lines bothLeft{"Coin exit Runner", "Coin exit Runner", "Runner exit Coin",
+                       "Runner exit Coin"};
+  for (int round = 0; round < 2; ++round) {
+    runner.transform().SetPosition(glm::vec3(0, 0.5f, 5));
+    runtime.Frame(kDt);
+    EXPECT_EQ(Sorted(TakeJournal()), both) << round;
+    runner.transform().SetPosition(glm::vec3(0, 0.5f, 5.1f));  // still inside
+    runtime.Frame(kDt);
+    EXPECT_TRUE(TakeJournal().empty()) << round;
+    runner.transform().SetPosition(glm::vec3(0, 0.5f, 100));  // alone out there
+    runtime.Frame(kDt);
+    EXPECT_EQ(Sorted(TakeJournal()), bothLeft) << round;
+    runner.transform().SetPosition(glm::vec3(0, 0.5f, 110));
+    Frames(2);
+    EXPECT_TRUE(TakeJournal().empty()) << round;
+  }
+}
+
 }  // namespace
 }  // namespace engine::phystest
