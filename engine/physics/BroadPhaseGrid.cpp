@@ -118,11 +118,14 @@ void BroadPhaseGrid::Remove(int id) {
 void BroadPhaseGrid::Enlist(int id, bool fresh) {
   Item& item = items_[size_t(id)];
   const CellRange cells = CellsOf(item.bounds);
+  // The whole cells, not the box: an item may move within its cells without being listed
+  // again, and rays must still reach it there.
+  const Bounds covered{glm::vec3(cells.lo) * cellSize_, glm::vec3(cells.hi + 1) * cellSize_};
   if (hasExtent_) {
-    extent_.min = glm::min(extent_.min, item.bounds.min);
-    extent_.max = glm::max(extent_.max, item.bounds.max);
+    extent_.min = glm::min(extent_.min, covered.min);
+    extent_.max = glm::max(extent_.max, covered.max);
   } else {
-    extent_ = item.bounds;
+    extent_ = covered;
     hasExtent_ = true;
   }
   if (CellCount(cells.lo, cells.hi) > kLargeCells) {

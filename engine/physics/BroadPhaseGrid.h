@@ -224,7 +224,7 @@ class BroadPhaseGrid {
   uint32_t rangeClock_ = 0;
   size_t packedLive_ = 0;   ///< items still filed where they were packed
   size_t packedStale_ = 0;  ///< packed items since moved, removed or changed
-  Bounds extent_;           ///< grows to cover every item ever placed: where rays can stop looking
+  Bounds extent_;  ///< grows to cover the cells of every item ever listed: where rays stop looking
   bool hasExtent_ = false;
   size_t count_ = 0;
   uint16_t stamp_ = 0;

@@ -386,5 +386,30 @@ TEST(BroadPhaseGridTest, RaysMeetFiledItemsOnBothSidesOfZero) {
   }
 }
 
+TEST(BroadPhaseGridTest, RaysReachItemsThatMovedWithinTheirCellsPastAllOthers) {
+  // Filed together, or loose beyond the few looked at one by one: either way a move within
+  // its cells lists the item nowhere new, and a ray outside every other item must find it.
+  for (const bool filed : {true, false}) {
+    BroadPhaseGrid grid(8.0f);
+    for (int id = 0; id < 100; ++id)
+      grid.Insert(id, Box(glm::vec3(0.5f, 0.5f, 8.0f * float(id) + 0.5f), glm::vec3(0.4f)));
+    std::vector<int> found;
+    grid.Query(Box(glm::vec3(0), glm::vec3(0.1f)), found);
+    if (!filed)  // moved to other cells and back: loose from then on
+      for (int id = 0; id < 40; ++id) {
+        const glm::vec3 c(0.5f, 0.5f, 8.0f * float(id) + 0.5f);
+        grid.Update(id, Box(c + glm::vec3(8.0f, 0, 0), glm::vec3(0.4f)));
+        grid.Update(id, Box(c, glm::vec3(0.4f)));
+      }
+    grid.Update(5, Box(glm::vec3(0.5f, 6.5f, 40.5f), glm::vec3(0.4f)));  // the same cell
+    bool met = false;
+    grid.Raycast(glm::vec3(-10.0f, 6.5f, 40.5f), glm::vec3(1, 0, 0), 30.0f, [&](int seen) {
+      met = met || seen == 5;
+      return 30.0f;
+    });
+    EXPECT_TRUE(met) << (filed ? "filed" : "loose");
+  }
+}
+
 }  // namespace
 }  // namespace engine
