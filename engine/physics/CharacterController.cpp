@@ -52,8 +52,22 @@ void CharacterController::OnTransformChanged() {
 }
 
 const CharacterController::Placed& CharacterController::placed() const {
-  const Transform& t = transform();
+  const Object& o = object();
+  const Transform& t = o.transform();
   if (placed_.valid && placed_.version == t.version()) return placed_;
+  if (placed_.valid && !o.parent() && glm::abs(t.localScale()) == placed_.scale) {
+    // A root moved or turned, its scale kept: the same size, only the centre is new (the
+    // numbers a capsule made afresh would have).
+    const glm::vec3 c =
+        appliedCenter_ == glm::vec3(0.0f) ? t.localPosition() : t.TransformPoint(appliedCenter_);
+    const glm::vec3 up(0.0f, placed_.halfSegment, 0.0f);
+    placed_.version = t.version();
+    placed_.center = c;
+    placed_.shape.a = c - up;
+    placed_.shape.b = c + up;
+    placed_.shape.center = (placed_.shape.a + placed_.shape.b) * 0.5f;
+    return placed_;
+  }
   const glm::vec3 scale = glm::abs(t.lossyScale());
   const float h = std::max(appliedHeight_ * scale.y, 0.0f);
   const float r = std::clamp(appliedRadius_ * std::max(scale.x, scale.z), 0.0f, h * 0.5f);
@@ -62,6 +76,7 @@ const CharacterController::Placed& CharacterController::placed() const {
   const glm::vec3 up(0.0f, halfSegment, 0.0f);
   placed_.valid = true;
   placed_.version = t.version();
+  placed_.scale = scale;
   placed_.center = c;
   placed_.halfSegment = halfSegment;
   placed_.radius = r;
@@ -88,7 +103,12 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
     if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
-    if (!mine) scratch.obstacles.push_back({c, shapeOf(*c).Translated(-origin), {}});
+    if (mine) continue;
+    // Made in place and moved there, as Translated(-origin) would: a shape is 96 bytes.
+    Shape& shape = scratch.obstacles.emplace_back(c, shapeOf(*c)).shape;
+    shape.center -= origin;
+    shape.a -= origin;
+    shape.b -= origin;
   }
 }
 

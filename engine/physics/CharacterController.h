@@ -71,7 +71,8 @@ class CharacterController : public Collider {
   /// the transform or the applied shape has changed since.
   struct Placed {
     bool valid = false;
-    uint32_t version = 0;  ///< of the transform
+    uint32_t version = 0;   ///< of the transform
+    glm::vec3 scale{0.0f};  ///< the world scale (unsigned) the size was made for
     glm::vec3 center{0.0f};
     float halfSegment = 0.0f;
     float radius = 0.0f;

@@ -27,7 +27,10 @@ CharacterMotion::CharacterMotion(std::vector<Obstacle>& obstacles, float halfSeg
       halfSegment_(halfSegment),
       radius_(radius),
       cosSlopeLimit_(cosSlopeLimit) {
-  for (Obstacle& o : obstacles) o.atStart = To(glm::vec3(0.0f), o.shape);
+  for (Obstacle& o : obstacles) {
+    o.unturnedBox = o.shape.kind == Shape::Kind::Box && o.shape.aligned;
+    o.atStart = Gap(glm::vec3(0.0f), o);
+  }
 }
 
 Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape, bool surface) const {
@@ -64,7 +67,7 @@ bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hi
         // close it within the motion, nothing will.
         if (approach <= 0.0f || s.distance - approach * (1.0f - t) > kHit) break;
         t = std::min(t + (s.distance - kHit) / approach, 1.0f);
-        s = To(p + motion * t, o.shape);
+        s = Gap(p + motion * t, o);
         approach = -glm::dot(motion, s.normal);
         if (s.distance <= kHit) {
           touched = true;

@@ -30,6 +30,8 @@ class CharacterMotion {
     /// surface left as the normal): the push-out, the ground test and the first sweep all
     /// begin there.
     Separation atStart;
+    /// An unturned box (filled in by the constructor): its gap has an inline closed form.
+    bool unturnedBox = false;
   };
   struct Contact {
     Collider* collider = nullptr;
@@ -61,9 +63,14 @@ class CharacterMotion {
     Separation separation;
   };
   Separation To(const glm::vec3& p, const Shape& shape, bool surface = false) const;
-  /// To(p, o.shape), from what is known at the start when p is there.
+  /// To(p, o.shape), the same to the bit.
+  Separation Gap(const glm::vec3& p, const Obstacle& o) const {
+    return o.unturnedBox ? ShapeGeometry::UprightCapsuleToBox(p, halfSegment_, radius_, o.shape)
+                         : To(p, o.shape);
+  }
+  /// Gap(p, o), from what is known at the start when p is there.
   Separation At(const glm::vec3& p, const Obstacle& o) const {
-    return p == glm::vec3(0.0f) ? o.atStart : To(p, o.shape);
+    return p == glm::vec3(0.0f) ? o.atStart : Gap(p, o);
   }
   bool Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const;
 

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTiny = 1e-12f;
+constexpr float kTiny = ShapeGeometry::kTiny;
 
 float ExcessSq(const glm::vec3& p, const glm::vec3& half) {
   float sum = 0.0f;
@@ -145,6 +145,15 @@ namespace {
   return out;
 }
 
+}  // namespace
+
+Separation ShapeGeometry::InsideBox(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p,
+                                    const Shape& box) {
+  return Inside(la, lb, p, box);
+}
+
+namespace {
+
 // The answer from the nearest point p of the segment la-lb (box frame) and its squared excess.
 Separation Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p, float best,
                   const Shape& box, bool surface) {
@@ -228,6 +237,9 @@ Separation AnySegmentToBox(const glm::vec3& la, const glm::vec3& lb, const Shape
     la = toLocal * la;
     lb = toLocal * lb;
   }
+  // An upright capsule beside a level's unturned boxes: the common case, in closed form.
+  if (box.aligned && !surface && la.x == lb.x && la.z == lb.z)
+    return ShapeGeometry::UprightSegmentToBox(la.x, la.y, lb.y, la.z, box);
   const glm::vec3 d = lb - la;
   const int moving = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
   return moving <= 1 ? AlongBoxAxis(la, lb, box, surface) : AnySegmentToBox(la, lb, box, surface);
