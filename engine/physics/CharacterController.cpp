@@ -51,10 +51,9 @@ void CharacterController::OnTransformChanged() {
   if (!moving_) stepFrom_ = WorldCenter();
 }
 
-const CharacterController::Placed& CharacterController::placed() const {
+const CharacterController::Placed& CharacterController::PlaceAgain() const {
   const Object& o = object();
   const Transform& t = o.transform();
-  if (placed_.valid && placed_.version == t.version()) return placed_;
   if (placed_.valid && !o.parent() && glm::abs(t.localScale()) == placed_.scale) {
     // A root moved or turned, its scale kept: the same size, only the centre is new (the
     // numbers a capsule made afresh would have).
@@ -164,7 +163,7 @@ void CharacterController::ReportContacts(const std::vector<CharacterMotion::Cont
 }
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
-  const float dt = runtime().time().deltaTime;
+  const float dt = object().runtime().time().deltaTime;
   if (!registered() || !(dt > 0.0f) || !Finite(motion)) {
     velocity_ = glm::vec3(0.0f);
     return CollisionFlags::None;

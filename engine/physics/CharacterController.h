@@ -78,7 +78,12 @@ class CharacterController : public Collider {
     float radius = 0.0f;
     Shape shape;
   };
-  const Placed& placed() const;
+  const Placed& placed() const {
+    if (placed_.valid && placed_.version == object().transform().version()) return placed_;
+    return PlaceAgain();
+  }
+  /// Makes placed_ again for the transform as it is now.
+  const Placed& PlaceAgain() const;
   glm::vec3 WorldCenter() const { return placed().center; }
   struct Scratch;
   /// The solid colliders a move from `origin` by `motion` could meet, near the origin.

@@ -9,6 +9,9 @@ namespace {
 // A touch is found a little inside the resting gap, so a capsule resting at kGap and
 // moving along a surface (or over the seam of two flush tiles) never counts as touching.
 constexpr float kHit = CharacterMotion::kGap * 0.5f;
+// Each step aims a little inside the touch: rounding leaves a step aimed at kHit itself a hair
+// short of it, and the next steps only creep closer. The gap still cannot pass zero.
+constexpr float kAim = kHit * 0.9f;
 // Normals flatter than this face sideways (walls); steeper up or down: ground or ceiling.
 constexpr float kSideLimit = 0.05f;
 constexpr int kSteps = 24;
@@ -66,7 +69,7 @@ bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hi
         // The gap falls no faster than its slope here (convexity): if even that cannot
         // close it within the motion, nothing will.
         if (approach <= 0.0f || s.distance - approach * (1.0f - t) > kHit) break;
-        t = std::min(t + (s.distance - kHit) / approach, 1.0f);
+        t = std::min(t + (s.distance - kAim) / approach, 1.0f);
         s = Gap(p + motion * t, o);
         approach = -glm::dot(motion, s.normal);
         if (s.distance <= kHit) {
