@@ -176,12 +176,14 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   const float halfSegment = at.halfSegment;
   const float r = at.radius;
   const glm::vec3 origin = at.center;
-  Scratch scratch = std::move(scratch_);
-  struct GiveBack {
-    Scratch& from;
-    Scratch& to;
-    ~GiveBack() { to = std::move(from); }
-  } giveBack{scratch, scratch_};
+  Scratch fresh;
+  Scratch& scratch = scratchHeld_ ? fresh : scratch_;
+  struct Hold {
+    bool& held;
+    bool was;
+    ~Hold() { held = was; }
+  } hold{scratchHeld_, scratchHeld_};
+  scratchHeld_ = true;
   GatherObstacles(origin, motion, halfSegment, r, scratch);
   std::vector<CharacterMotion::Contact>& contacts = scratch.contacts;
 

@@ -117,6 +117,7 @@ class CharacterController : public Collider {
     std::vector<CharacterMotion::Contact> contacts;
   };
   Scratch scratch_;
+  bool scratchHeld_ = false;  ///< a move is using scratch_
 };
 
 }  // namespace engine
