@@ -18,6 +18,11 @@ constexpr int kSteps = 24;
 // A move that closes less than this on a touching surface is moving along it.
 constexpr float kMinApproach = 1e-6f;
 
+/// The capsule so separated stands on what it is separated from.
+bool GroundedBy(const Separation& s) {
+  return !(s.distance > 2.0f * CharacterMotion::kGap || s.normal.y <= kSideLimit);
+}
+
 }  // namespace
 
 float CharacterMotion::CosSlopeLimit(float degrees) {
@@ -33,6 +38,9 @@ CharacterMotion::CharacterMotion(std::vector<Obstacle>& obstacles, float halfSeg
   for (Obstacle& o : obstacles) {
     o.unturnedBox = o.shape.kind == Shape::Kind::Box && o.shape.aligned;
     o.atStart = Gap(glm::vec3(0.0f), o);
+    const Separation& s = o.atStart;
+    startsClear_ = startsClear_ && s.distance >= kHit;
+    groundedAtStart_ = groundedAtStart_ || GroundedBy(s);
   }
 }
 
@@ -42,6 +50,7 @@ Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape, bool surf
 }
 
 void CharacterMotion::Depenetrate(glm::vec3& p) const {
+  if (startsClear_ && p == glm::vec3(0.0f)) return;
   for (int pass = 0; pass < 4; ++pass) {
     bool pushed = false;
     for (const Obstacle& o : obstacles_) {
@@ -141,16 +150,22 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
 }
 
 bool CharacterMotion::Grounded(const glm::vec3& p, glm::vec3* surface) const {
+  // Only the surface asked for needs the faces found; the rest is the same either way.
+  if (!surface) {
+    if (p == glm::vec3(0.0f)) return groundedAtStart_;
+    for (const Obstacle& o : obstacles_)
+      if (GroundedBy(Gap(p, o))) return true;
+    return false;
+  }
   bool grounded = false;
   float best = -1.0f;
   for (const Obstacle& o : obstacles_) {
-    // Only the surface asked for needs the face found; the rest is the same either way.
-    const Separation s = surface ? To(p, o.shape, true) : At(p, o);
-    if (s.distance > 2.0f * kGap || s.normal.y <= kSideLimit) continue;
+    const Separation s = To(p, o.shape, true);
+    if (!GroundedBy(s)) continue;
     grounded = true;
     if (s.surface.y > best) {
       best = s.surface.y;
-      if (surface) *surface = s.surface;
+      *surface = s.surface;
     }
   }
   return grounded;

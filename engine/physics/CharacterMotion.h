@@ -78,6 +78,9 @@ class CharacterMotion {
   float halfSegment_;
   float radius_;
   float cosSlopeLimit_;
+  /// What the start point is known to give (made once, asked for by every move).
+  bool startsClear_ = true;  ///< no obstacle within a touch of it
+  bool groundedAtStart_ = false;
 };
 
 }  // namespace engine
