@@ -49,8 +49,7 @@ Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape, bool surf
   return ShapeGeometry::CapsuleSeparation(p - up, p + up, radius_, shape, surface);
 }
 
-void CharacterMotion::Depenetrate(glm::vec3& p) const {
-  if (startsClear_ && p == glm::vec3(0.0f)) return;
+void CharacterMotion::PushOut(glm::vec3& p) const {
   for (int pass = 0; pass < 4; ++pass) {
     bool pushed = false;
     for (const Obstacle& o : obstacles_) {
@@ -63,7 +62,9 @@ void CharacterMotion::Depenetrate(glm::vec3& p) const {
   }
 }
 
-bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const {
+// Inlined into Slide, its one caller, which calls it every frame.
+[[gnu::always_inline]] inline bool CharacterMotion::Sweep(const glm::vec3& p,
+                                                          const glm::vec3& motion, Hit& hit) const {
   bool found = false;
   for (const Obstacle& o : obstacles_) {
     float t = 0.0f;
@@ -149,10 +150,9 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
   return flags;
 }
 
-bool CharacterMotion::Grounded(const glm::vec3& p, glm::vec3* surface) const {
+bool CharacterMotion::GroundedAt(const glm::vec3& p, glm::vec3* surface) const {
   // Only the surface asked for needs the faces found; the rest is the same either way.
   if (!surface) {
-    if (p == glm::vec3(0.0f)) return groundedAtStart_;
     for (const Obstacle& o : obstacles_)
       if (GroundedBy(Gap(p, o))) return true;
     return false;

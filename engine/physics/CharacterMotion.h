@@ -45,14 +45,18 @@ class CharacterMotion {
   static float CosSlopeLimit(float degrees);
 
   /// Pushes the capsule at `p` out of anything it overlaps or touches.
-  void Depenetrate(glm::vec3& p) const;
+  void Depenetrate(glm::vec3& p) const {
+    if (!(startsClear_ && p == glm::vec3(0.0f))) PushOut(p);
+  }
   /// Moves `p` by `motion`, sliding along what it meets (at most `slides` times; 1 stops
   /// at the first touch). Each collider touched is added to `contacts` once.
   CollisionFlags Slide(glm::vec3& p, const glm::vec3& motion, std::vector<Contact>& contacts,
                        int slides = kSlides) const;
   /// True when the capsule at `p` touches something below it; `surface` gets the most
   /// upward-facing such surface (see Separation::surface).
-  bool Grounded(const glm::vec3& p, glm::vec3* surface = nullptr) const;
+  bool Grounded(const glm::vec3& p, glm::vec3* surface = nullptr) const {
+    return !surface && p == glm::vec3(0.0f) ? groundedAtStart_ : GroundedAt(p, surface);
+  }
   /// A surface with this normal can be stood and walked on.
   bool Walkable(const glm::vec3& normal) const { return normal.y >= cosSlopeLimit_ - 1e-4f; }
 
@@ -73,6 +77,8 @@ class CharacterMotion {
     return p == glm::vec3(0.0f) ? o.atStart : Gap(p, o);
   }
   bool Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const;
+  void PushOut(glm::vec3& p) const;
+  bool GroundedAt(const glm::vec3& p, glm::vec3* surface) const;
 
   const std::vector<Obstacle>& obstacles_;
   float halfSegment_;
