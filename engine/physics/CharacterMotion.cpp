@@ -105,9 +105,9 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
   glm::vec3 planes[kSlides];
   int planeCount = 0;
   glm::vec3 remaining = motion;
+  Hit hit;  // each sweep that finds a touch fills it afresh
   for (int i = 0; i < std::min(slides, kSlides); ++i) {
     if (glm::dot(remaining, remaining) < 1e-14f) break;
-    Hit hit;
     if (!Sweep(p, remaining, hit)) {
       p += remaining;
       break;
