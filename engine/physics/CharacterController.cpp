@@ -168,7 +168,9 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     velocity_ = glm::vec3(0.0f);
     return CollisionFlags::None;
   }
-  auto keep = shared_from_this();  // a contact handler may unload the scene
+  // A contact handler may unload the scene: the controller then lives on until the guards
+  // below, which touch it, are done (so this is made before them).
+  std::shared_ptr<Component> keep;
   if (ApplyShape()) MarkChanged();
   world()->Flush();
 
@@ -211,7 +213,10 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     transform().SetPosition(transform().position() + p);
     moving_ = false;
   }
-  if (!contacts.empty() && HasContactListener()) ReportContacts(contacts, origin, motion);
+  if (!contacts.empty() && HasContactListener()) {
+    keep = shared_from_this();
+    ReportContacts(contacts, origin, motion);
+  }
   return flags;
 }
 

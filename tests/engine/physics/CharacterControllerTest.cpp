@@ -286,5 +286,26 @@ TEST_F(PhysicsTest, ItsVolumeFollowsMovesTurnsScalesAndItsParent) {
   }
 }
 
+/// Removes everything from inside a contact report, as quitting the game from a crash would.
+class Quitter : public Component {
+  KESTREL_COMPONENT(Quitter)
+ public:
+  static inline int heard = 0;
+  void OnControllerHit(const ControllerHit&) override {
+    if (++heard == 1) runtime().Shutdown();
+  }
+};
+
+TEST_F(PhysicsTest, AContactHandlerThatRemovesEverythingEndsTheMoveSafely) {
+  Ground(4);
+  Box("Crate", glm::vec3(0, 1, 1), glm::vec3(1, 2, 0.2f), "Obstacle");
+  CharacterController& controller = Controller("Runner", glm::vec3(0, 0.5f, 0));
+  controller.object().AddComponent<Quitter>();
+  Quitter::heard = 0;
+  controller.Move(glm::vec3(0, -0.01f, 2));  // the floor and the crate: two reports due
+  EXPECT_EQ(Quitter::heard, 1) << "the crate left with everything else";
+  EXPECT_EQ(runtime.Find("Runner"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::phystest
