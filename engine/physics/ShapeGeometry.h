@@ -93,7 +93,12 @@ inline Separation ShapeGeometry::UprightSegmentToBox(float x, float ya, float yb
   const float ex = std::max(std::abs(x) - h.x, 0.0f);
   const float ey = std::max(std::abs(y) - h.y, 0.0f);
   const float ez = std::max(std::abs(z) - h.z, 0.0f);
-  const float best = (ex * ex + ey * ey) + ez * ez;
+  // Summed as the general search sums, so that a compiler fusing multiplies and adds fuses
+  // both alike.
+  float best = 0.0f;
+  best += ex * ex;
+  best += ey * ey;
+  best += ez * ez;
   const glm::vec3 p(x, y, z);
   if (!(best > kTiny)) return InsideBox(glm::vec3(x, ya, z), glm::vec3(x, yb, z), p, box);
   const glm::vec3 q = glm::clamp(p, -h, h);
