@@ -71,5 +71,35 @@ TEST(UprightCapsuleTest, StandingOnATopFaceAndReachingIntoIt) {
   EXPECT_EQ(sunk.normal, glm::vec3(0, 1, 0));
 }
 
+TEST(UprightCapsuleTest, TouchingASphereIsWhatTheGapSays) {
+  // A runner's trigger capsule far along the track, and spheres all round it: beside, above,
+  // below, exactly touching (in lanes a half apart), and crossing its core.
+  const Shape capsules[] = {
+      Shape::Capsule({0.0f, 0.25f, 2000.0f}, {0.0f, 0.75f, 2000.0f}, 0.25f),
+      Shape::Capsule({-1.0f, 0.5f, 7.0f}, {-1.0f, 0.5f, 7.0f}, 0.4f),  // a sphere itself
+      Shape::Capsule({0.5f, 0.0f, 3.0f}, {0.5f, 2.0f, 3.5f}, 0.3f),    // leaning
+  };
+  const float offsets[] = {-1.5f, -0.75f, -0.5f, -0.3f, 0.0f, 0.25f, 0.5f, 0.55f, 1.0f};
+  const float radii[] = {0.0f, 0.25f, 0.3f};
+  int touching = 0;
+  int apart = 0;
+  for (const Shape& capsule : capsules)
+    for (float dx : offsets)
+      for (float dy : offsets)
+        for (float dz : offsets)
+          for (float radius : radii) {
+            const glm::vec3 at = capsule.center + glm::vec3(dx, dy * 2.0f, dz);
+            const Shape sphere = Shape::Capsule(at, at, radius);
+            const bool gap = ShapeGeometry::CapsuleSeparation(capsule.a, capsule.b, capsule.radius,
+                                                              sphere, false)
+                                 .distance <= 0.0f;
+            EXPECT_EQ(ShapeGeometry::Overlap(capsule, sphere), gap) << Text(at) << " " << radius;
+            EXPECT_EQ(ShapeGeometry::Overlap(sphere, capsule), gap) << Text(at) << " " << radius;
+            (gap ? touching : apart) += 1;
+          }
+  EXPECT_GT(touching, 0);
+  EXPECT_GT(apart, 0);
+}
+
 }  // namespace
 }  // namespace engine
