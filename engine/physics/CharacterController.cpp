@@ -51,9 +51,22 @@ void CharacterController::OnTransformChanged() {
   if (!moving_) stepFrom_ = WorldCenter();
 }
 
-const CharacterController::Placed& CharacterController::placed() const {
-  const Transform& t = transform();
-  if (placed_.valid && placed_.version == t.version()) return placed_;
+const CharacterController::Placed& CharacterController::PlaceAgain() const {
+  const Object& o = object();
+  const Transform& t = o.transform();
+  if (placed_.valid && !o.parent() && glm::abs(t.localScale()) == placed_.scale) {
+    // A root moved or turned, its scale kept: the same size, only the centre is new (the
+    // numbers a capsule made afresh would have).
+    const glm::vec3 c =
+        appliedCenter_ == glm::vec3(0.0f) ? t.localPosition() : t.TransformPoint(appliedCenter_);
+    const glm::vec3 up(0.0f, placed_.halfSegment, 0.0f);
+    placed_.version = t.version();
+    placed_.center = c;
+    placed_.shape.a = c - up;
+    placed_.shape.b = c + up;
+    placed_.shape.center = (placed_.shape.a + placed_.shape.b) * 0.5f;
+    return placed_;
+  }
   const glm::vec3 scale = glm::abs(t.lossyScale());
   const float h = std::max(appliedHeight_ * scale.y, 0.0f);
   const float r = std::clamp(appliedRadius_ * std::max(scale.x, scale.z), 0.0f, h * 0.5f);
@@ -62,6 +75,7 @@ const CharacterController::Placed& CharacterController::placed() const {
   const glm::vec3 up(0.0f, halfSegment, 0.0f);
   placed_.valid = true;
   placed_.version = t.version();
+  placed_.scale = scale;
   placed_.center = c;
   placed_.halfSegment = halfSegment;
   placed_.radius = r;
@@ -88,7 +102,12 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
     if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
-    if (!mine) scratch.obstacles.push_back({c, shapeOf(*c).Translated(-origin), {}});
+    if (mine) continue;
+    // Made in place and moved there, as Translated(-origin) would: a shape is 96 bytes.
+    Shape& shape = scratch.obstacles.emplace_back(c, shapeOf(*c)).shape;
+    shape.center -= origin;
+    shape.a -= origin;
+    shape.b -= origin;
   }
 }
 
@@ -144,12 +163,14 @@ void CharacterController::ReportContacts(const std::vector<CharacterMotion::Cont
 }
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
-  const float dt = runtime().time().deltaTime;
+  const float dt = object().runtime().time().deltaTime;
   if (!registered() || !(dt > 0.0f) || !Finite(motion)) {
     velocity_ = glm::vec3(0.0f);
     return CollisionFlags::None;
   }
-  auto keep = shared_from_this();  // a contact handler may unload the scene
+  // A contact handler may unload the scene: the controller then lives on until the guards
+  // below, which touch it, are done (so this is made before them).
+  std::shared_ptr<Component> keep;
   if (ApplyShape()) MarkChanged();
   world()->Flush();
 
@@ -157,12 +178,14 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   const float halfSegment = at.halfSegment;
   const float r = at.radius;
   const glm::vec3 origin = at.center;
-  Scratch scratch = std::move(scratch_);
-  struct GiveBack {
-    Scratch& from;
-    Scratch& to;
-    ~GiveBack() { to = std::move(from); }
-  } giveBack{scratch, scratch_};
+  Scratch fresh;
+  Scratch& scratch = scratchHeld_ ? fresh : scratch_;
+  struct Hold {
+    bool& held;
+    bool was;
+    ~Hold() { held = was; }
+  } hold{scratchHeld_, scratchHeld_};
+  scratchHeld_ = true;
   GatherObstacles(origin, motion, halfSegment, r, scratch);
   std::vector<CharacterMotion::Contact>& contacts = scratch.contacts;
 
@@ -190,7 +213,10 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     transform().SetPosition(transform().position() + p);
     moving_ = false;
   }
-  if (!contacts.empty() && HasContactListener()) ReportContacts(contacts, origin, motion);
+  if (!contacts.empty() && HasContactListener()) {
+    keep = shared_from_this();
+    ReportContacts(contacts, origin, motion);
+  }
   return flags;
 }
 

@@ -71,13 +71,19 @@ class CharacterController : public Collider {
   /// the transform or the applied shape has changed since.
   struct Placed {
     bool valid = false;
-    uint32_t version = 0;  ///< of the transform
+    uint32_t version = 0;   ///< of the transform
+    glm::vec3 scale{0.0f};  ///< the world scale (unsigned) the size was made for
     glm::vec3 center{0.0f};
     float halfSegment = 0.0f;
     float radius = 0.0f;
     Shape shape;
   };
-  const Placed& placed() const;
+  const Placed& placed() const {
+    if (placed_.valid && placed_.version == object().transform().version()) return placed_;
+    return PlaceAgain();
+  }
+  /// Makes placed_ again for the transform as it is now.
+  const Placed& PlaceAgain() const;
   glm::vec3 WorldCenter() const { return placed().center; }
   struct Scratch;
   /// The solid colliders a move from `origin` by `motion` could meet, near the origin.
@@ -111,6 +117,7 @@ class CharacterController : public Collider {
     std::vector<CharacterMotion::Contact> contacts;
   };
   Scratch scratch_;
+  bool scratchHeld_ = false;  ///< a move is using scratch_
 };
 
 }  // namespace engine

@@ -9,11 +9,19 @@ namespace {
 // A touch is found a little inside the resting gap, so a capsule resting at kGap and
 // moving along a surface (or over the seam of two flush tiles) never counts as touching.
 constexpr float kHit = CharacterMotion::kGap * 0.5f;
+// Each step aims a little inside the touch: rounding leaves a step aimed at kHit itself a hair
+// short of it, and the next steps only creep closer. The gap still cannot pass zero.
+constexpr float kAim = kHit * 0.9f;
 // Normals flatter than this face sideways (walls); steeper up or down: ground or ceiling.
 constexpr float kSideLimit = 0.05f;
 constexpr int kSteps = 24;
 // A move that closes less than this on a touching surface is moving along it.
 constexpr float kMinApproach = 1e-6f;
+
+/// The capsule so separated stands on what it is separated from.
+bool GroundedBy(const Separation& s) {
+  return !(s.distance > 2.0f * CharacterMotion::kGap || s.normal.y <= kSideLimit);
+}
 
 }  // namespace
 
@@ -27,7 +35,13 @@ CharacterMotion::CharacterMotion(std::vector<Obstacle>& obstacles, float halfSeg
       halfSegment_(halfSegment),
       radius_(radius),
       cosSlopeLimit_(cosSlopeLimit) {
-  for (Obstacle& o : obstacles) o.atStart = To(glm::vec3(0.0f), o.shape);
+  for (Obstacle& o : obstacles) {
+    o.unturnedBox = o.shape.kind == Shape::Kind::Box && o.shape.aligned;
+    o.atStart = Gap(glm::vec3(0.0f), o);
+    const Separation& s = o.atStart;
+    startsClear_ = startsClear_ && s.distance >= kHit;
+    groundedAtStart_ = groundedAtStart_ || GroundedBy(s);
+  }
 }
 
 Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape, bool surface) const {
@@ -35,7 +49,7 @@ Separation CharacterMotion::To(const glm::vec3& p, const Shape& shape, bool surf
   return ShapeGeometry::CapsuleSeparation(p - up, p + up, radius_, shape, surface);
 }
 
-void CharacterMotion::Depenetrate(glm::vec3& p) const {
+void CharacterMotion::PushOut(glm::vec3& p) const {
   for (int pass = 0; pass < 4; ++pass) {
     bool pushed = false;
     for (const Obstacle& o : obstacles_) {
@@ -48,7 +62,9 @@ void CharacterMotion::Depenetrate(glm::vec3& p) const {
   }
 }
 
-bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const {
+// Inlined into Slide, its one caller, which calls it every frame.
+[[gnu::always_inline]] inline bool CharacterMotion::Sweep(const glm::vec3& p,
+                                                          const glm::vec3& motion, Hit& hit) const {
   bool found = false;
   for (const Obstacle& o : obstacles_) {
     float t = 0.0f;
@@ -63,8 +79,8 @@ bool CharacterMotion::Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hi
         // The gap falls no faster than its slope here (convexity): if even that cannot
         // close it within the motion, nothing will.
         if (approach <= 0.0f || s.distance - approach * (1.0f - t) > kHit) break;
-        t = std::min(t + (s.distance - kHit) / approach, 1.0f);
-        s = To(p + motion * t, o.shape);
+        t = std::min(t + (s.distance - kAim) / approach, 1.0f);
+        s = Gap(p + motion * t, o);
         approach = -glm::dot(motion, s.normal);
         if (s.distance <= kHit) {
           touched = true;
@@ -89,9 +105,9 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
   glm::vec3 planes[kSlides];
   int planeCount = 0;
   glm::vec3 remaining = motion;
+  Hit hit;  // each sweep that finds a touch fills it afresh
   for (int i = 0; i < std::min(slides, kSlides); ++i) {
     if (glm::dot(remaining, remaining) < 1e-14f) break;
-    Hit hit;
     if (!Sweep(p, remaining, hit)) {
       p += remaining;
       break;
@@ -134,17 +150,22 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
   return flags;
 }
 
-bool CharacterMotion::Grounded(const glm::vec3& p, glm::vec3* surface) const {
+bool CharacterMotion::GroundedAt(const glm::vec3& p, glm::vec3* surface) const {
+  // Only the surface asked for needs the faces found; the rest is the same either way.
+  if (!surface) {
+    for (const Obstacle& o : obstacles_)
+      if (GroundedBy(Gap(p, o))) return true;
+    return false;
+  }
   bool grounded = false;
   float best = -1.0f;
   for (const Obstacle& o : obstacles_) {
-    // Only the surface asked for needs the face found; the rest is the same either way.
-    const Separation s = surface ? To(p, o.shape, true) : At(p, o);
-    if (s.distance > 2.0f * kGap || s.normal.y <= kSideLimit) continue;
+    const Separation s = To(p, o.shape, true);
+    if (!GroundedBy(s)) continue;
     grounded = true;
     if (s.surface.y > best) {
       best = s.surface.y;
-      if (surface) *surface = s.surface;
+      *surface = s.surface;
     }
   }
   return grounded;

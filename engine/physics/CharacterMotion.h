@@ -30,6 +30,8 @@ class CharacterMotion {
     /// surface left as the normal): the push-out, the ground test and the first sweep all
     /// begin there.
     Separation atStart;
+    /// An unturned box (filled in by the constructor): its gap has an inline closed form.
+    bool unturnedBox = false;
   };
   struct Contact {
     Collider* collider = nullptr;
@@ -43,14 +45,18 @@ class CharacterMotion {
   static float CosSlopeLimit(float degrees);
 
   /// Pushes the capsule at `p` out of anything it overlaps or touches.
-  void Depenetrate(glm::vec3& p) const;
+  void Depenetrate(glm::vec3& p) const {
+    if (!(startsClear_ && p == glm::vec3(0.0f))) PushOut(p);
+  }
   /// Moves `p` by `motion`, sliding along what it meets (at most `slides` times; 1 stops
   /// at the first touch). Each collider touched is added to `contacts` once.
   CollisionFlags Slide(glm::vec3& p, const glm::vec3& motion, std::vector<Contact>& contacts,
                        int slides = kSlides) const;
   /// True when the capsule at `p` touches something below it; `surface` gets the most
   /// upward-facing such surface (see Separation::surface).
-  bool Grounded(const glm::vec3& p, glm::vec3* surface = nullptr) const;
+  bool Grounded(const glm::vec3& p, glm::vec3* surface = nullptr) const {
+    return !surface && p == glm::vec3(0.0f) ? groundedAtStart_ : GroundedAt(p, surface);
+  }
   /// A surface with this normal can be stood and walked on.
   bool Walkable(const glm::vec3& normal) const { return normal.y >= cosSlopeLimit_ - 1e-4f; }
 
@@ -61,16 +67,26 @@ class CharacterMotion {
     Separation separation;
   };
   Separation To(const glm::vec3& p, const Shape& shape, bool surface = false) const;
-  /// To(p, o.shape), from what is known at the start when p is there.
+  /// To(p, o.shape), the same to the bit.
+  Separation Gap(const glm::vec3& p, const Obstacle& o) const {
+    return o.unturnedBox ? ShapeGeometry::UprightCapsuleToBox(p, halfSegment_, radius_, o.shape)
+                         : To(p, o.shape);
+  }
+  /// Gap(p, o), from what is known at the start when p is there.
   Separation At(const glm::vec3& p, const Obstacle& o) const {
-    return p == glm::vec3(0.0f) ? o.atStart : To(p, o.shape);
+    return p == glm::vec3(0.0f) ? o.atStart : Gap(p, o);
   }
   bool Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const;
+  void PushOut(glm::vec3& p) const;
+  bool GroundedAt(const glm::vec3& p, glm::vec3* surface) const;
 
   const std::vector<Obstacle>& obstacles_;
   float halfSegment_;
   float radius_;
   float cosSlopeLimit_;
+  /// What the start point is known to give (made once, asked for by every move).
+  bool startsClear_ = true;  ///< no obstacle within a touch of it
+  bool groundedAtStart_ = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTiny = 1e-12f;
+constexpr float kTiny = ShapeGeometry::kTiny;
 
 float ExcessSq(const glm::vec3& p, const glm::vec3& half) {
   float sum = 0.0f;
@@ -145,6 +145,15 @@ namespace {
   return out;
 }
 
+}  // namespace
+
+Separation ShapeGeometry::InsideBox(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p,
+                                    const Shape& box) {
+  return Inside(la, lb, p, box);
+}
+
+namespace {
+
 // The answer from the nearest point p of the segment la-lb (box frame) and its squared excess.
 Separation Finish(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p, float best,
                   const Shape& box, bool surface) {
@@ -228,6 +237,9 @@ Separation AnySegmentToBox(const glm::vec3& la, const glm::vec3& lb, const Shape
     la = toLocal * la;
     lb = toLocal * lb;
   }
+  // An upright capsule beside a level's unturned boxes: the common case, in closed form.
+  if (box.aligned && !surface && la.x == lb.x && la.z == lb.z)
+    return ShapeGeometry::UprightSegmentToBox(la.x, la.y, lb.y, la.z, box);
   const glm::vec3 d = lb - la;
   const int moving = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
   return moving <= 1 ? AlongBoxAxis(la, lb, box, surface) : AnySegmentToBox(la, lb, box, surface);
@@ -306,11 +318,32 @@ bool ShapeGeometry::BoxesOverlap(const Shape& x, const Shape& y) {
   return true;
 }
 
+namespace {
+
+// Whether the capsule `x` touches `y`, as CapsuleSeparation's gap says. An upright capsule
+// against a sphere (a runner's trigger against a coin) needs only the gap between a vertical
+// segment and a point: the same sums as the general search, whose other terms are zeros that
+// can change no more than a zero's sign, which a length does not see.
+bool CapsuleTouches(const Shape& x, const Shape& y) {
+  const glm::vec3& a = x.a;
+  const glm::vec3& b = x.b;
+  const glm::vec3& c = y.a;
+  const float rise = b.y - a.y;
+  const float length2 = rise * rise;
+  if (y.kind == Shape::Kind::Box || y.a != y.b || a.x != b.x || a.z != b.z || length2 < kTiny)
+    return ShapeGeometry::CapsuleSeparation(a, b, x.radius, y, false).distance <= 0.0f;
+  const float s = std::clamp(-(rise * (a.y - c.y)) / length2, 0.0f, 1.0f);
+  const glm::vec3 diff(a.x - c.x, (a.y + rise * s) - c.y, a.z - c.z);
+  const float len = glm::length(diff);
+  // Crossing cores count as no gap at all.
+  return (len > 1e-7f ? len : 0.0f) - (x.radius + y.radius) <= 0.0f;
+}
+
+}  // namespace
+
 bool ShapeGeometry::Overlap(const Shape& x, const Shape& y) {
-  if (x.kind == Shape::Kind::Capsule)
-    return CapsuleSeparation(x.a, x.b, x.radius, y, false).distance <= 0.0f;
-  if (y.kind == Shape::Kind::Capsule)
-    return CapsuleSeparation(y.a, y.b, y.radius, x, false).distance <= 0.0f;
+  if (x.kind == Shape::Kind::Capsule) return CapsuleTouches(x, y);
+  if (y.kind == Shape::Kind::Capsule) return CapsuleTouches(y, x);
   return BoxesOverlap(x, y);
 }
 

@@ -4,6 +4,8 @@
 // Every capsule query goes through its core segment: the distance between a segment and a
 // box or another segment, less the radii. Distances between convex shapes are convex in
 // a straight translation, which is what lets the sweeps step safely (CharacterMotion).
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 
 #include "engine/physics/Shape.h"
@@ -49,7 +51,22 @@ class ShapeGeometry {
                                  bool surface = true);
   static Separation SegmentToBoxGeneral(const glm::vec3& a, const glm::vec3& b, const Shape& box);
 
+  /// CapsuleSeparation(p - (0, halfSegment, 0), p + (0, halfSegment, 0), radius, box, false)
+  /// for an unturned box, to the bit: inline, for the many steps of a character's sweep.
+  static Separation UprightCapsuleToBox(const glm::vec3& p, float halfSegment, float radius,
+                                        const Shape& box);
+  /// The upright segment (x, ya, z)-(x, yb, z), in the frame of the unturned `box` (its centre
+  /// at the origin), against the box, its face not searched for: the answer that SegmentToBox
+  /// gives without `surface`, to the bit.
+  static Separation UprightSegmentToBox(float x, float ya, float yb, float z, const Shape& box);
+
+  /// Squared lengths below this count as zero.
+  static constexpr float kTiny = 1e-12f;
+
  private:
+  /// The segment la-lb (box frame, through the nearest point p) reaches into the box.
+  static Separation InsideBox(const glm::vec3& la, const glm::vec3& lb, const glm::vec3& p,
+                              const Shape& box);
   static Separation SegmentToSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                      const glm::vec3& d);
   static bool BoxesOverlap(const Shape& x, const Shape& y);
@@ -59,5 +76,48 @@ class ShapeGeometry {
                              const glm::vec3& direction, float maxDistance, float& distance,
                              glm::vec3& normal);
 };
+
+inline Separation ShapeGeometry::UprightSegmentToBox(float x, float ya, float yb, float z,
+                                                     const Shape& box) {
+  const glm::vec3& h = box.half;
+  // Across, the segment is a point; along y its first point inside the slab |y| <= h.y, or
+  // else its end nearest to it (see SegmentToBox).
+  float y = ya;
+  if (ya > h.y) {
+    const float lo = yb < ya ? yb : ya;
+    y = lo <= h.y ? h.y : lo;
+  } else if (ya < -h.y) {
+    const float hi = ya < yb ? yb : ya;
+    y = hi >= -h.y ? -h.y : hi;
+  }
+  const float ex = std::max(std::abs(x) - h.x, 0.0f);
+  const float ey = std::max(std::abs(y) - h.y, 0.0f);
+  const float ez = std::max(std::abs(z) - h.z, 0.0f);
+  // Summed as the general search sums, so that a compiler fusing multiplies and adds fuses
+  // both alike.
+  float best = 0.0f;
+  best += ex * ex;
+  best += ey * ey;
+  best += ez * ez;
+  const glm::vec3 p(x, y, z);
+  if (!(best > kTiny)) return InsideBox(glm::vec3(x, ya, z), glm::vec3(x, yb, z), p, box);
+  const glm::vec3 q = glm::clamp(p, -h, h);
+  const float dist = std::sqrt(best);
+  Separation out;
+  out.distance = dist;
+  out.normal = (p - q) / dist;
+  out.point = box.center + q;
+  out.surface = out.normal;
+  return out;
+}
+
+inline Separation ShapeGeometry::UprightCapsuleToBox(const glm::vec3& p, float halfSegment,
+                                                     float radius, const Shape& box) {
+  const glm::vec3& c = box.center;
+  Separation out = UprightSegmentToBox(p.x - c.x, (p.y - halfSegment) - c.y,
+                                       (p.y + halfSegment) - c.y, p.z - c.z, box);
+  out.distance -= radius;
+  return out;
+}
 
 }  // namespace engine

@@ -215,5 +215,97 @@ TEST_F(PhysicsTest, EachTouchedColliderReportsOnceInAMove) {
   EXPECT_EQ(tags, (std::vector<std::string>{"Hurdle", "Obstacle"}));
 }
 
+TEST_F(PhysicsTest, ItsVolumeFollowsMovesTurnsScalesAndItsParent) {
+  Object& holder = runtime.CreateObject("Holder");
+  CharacterController& controller =
+      Place<CharacterController>("Runner", glm::vec3(0, 1, 0), [](CharacterController& c) {
+        c.center = {0, 0.5f, 0};
+      });
+  Transform& t = controller.transform();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    glm::vec3 min;
+    glm::vec3 max;
+  };
+  const Step steps[] = {
+      {"placed", [] {}, {-0.5f, 0.5f, -0.5f}, {0.5f, 2.5f, 0.5f}},
+      {"moved",
+       [&] {
+         t.SetPosition({2, 1, 3});
+       },
+       {1.5f, 0.5f, 2.5f},
+       {2.5f, 2.5f, 3.5f}},
+      {"scaled",
+       [&] {
+         t.SetLocalScale({2, 2, 2});
+       },
+       {1.0f, 0.0f, 2.0f},
+       {3.0f, 4.0f, 4.0f}},
+      {"moved again",
+       [&] {
+         t.SetPosition({0, 1, 0});
+       },
+       {-1.0f, 0.0f, -1.0f},
+       {1.0f, 4.0f, 1.0f}},
+      // A half turn about z turns the centre below the object; the capsule stays upright.
+      {"turned over",
+       [&] {
+         t.SetLocalEulerAngles({0, 0, 180});
+       },
+       {-1, -2, -1},
+       {1, 2, 1}},
+      {"unscaled",
+       [&] {
+         t.SetLocalScale({1, 1, 1});
+       },
+       {-0.5f, -0.5f, -0.5f},
+       {0.5f, 1.5f, 0.5f}},
+      {"given a parent",
+       [&] {
+         holder.transform().SetLocalPosition({10, 0, 0});
+         holder.transform().SetLocalScale({1, 3, 1});
+         controller.object().SetParent(&holder, false);
+       },
+       {9.5f, -1.5f, -0.5f},
+       {10.5f, 4.5f, 0.5f}},
+      {"carried",
+       [&] {
+         holder.transform().SetLocalPosition({20, 0, 0});
+       },
+       {19.5f, -1.5f, -0.5f},
+       {20.5f, 4.5f, 0.5f}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const Bounds box = controller.bounds();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(box.min[i], step.min[i], 1e-4f) << step.what << " axis " << i;
+      EXPECT_NEAR(box.max[i], step.max[i], 1e-4f) << step.what << " axis " << i;
+    }
+  }
+}
+
+/// Removes everything from inside a contact report, as quitting the game from a crash would.
+class Quitter : public Component {
+  KESTREL_COMPONENT(Quitter)
+ public:
+  static inline int heard = 0;
+  void OnControllerHit(const ControllerHit&) override {
+    if (++heard == 1) runtime().Shutdown();
+  }
+};
+
+TEST_F(PhysicsTest, AContactHandlerThatRemovesEverythingEndsTheMoveSafely) {
+  Ground(4);
+  Box("Crate", glm::vec3(0, 1, 1), glm::vec3(1, 2, 0.2f), "Obstacle");
+  CharacterController& controller = Controller("Runner", glm::vec3(0, 0.5f, 0));
+  controller.object().AddComponent<Quitter>();
+  Quitter::heard = 0;
+  controller.Move(glm::vec3(0, -0.01f, 2));  // the floor and the crate: two reports due
+  EXPECT_EQ(Quitter::heard, 1) << "the crate left with everything else";
+  EXPECT_EQ(runtime.Find("Runner"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::phystest
