@@ -24,6 +24,8 @@ bool InputState::anyKeyDown() const {
 }
 
 void InputState::BeginFrame() {
+  if (!marked_ && touches_.empty()) return;  // a frame without input: nothing to clear
+  marked_ = false;
   down_.fill(false);
   up_.fill(false);
   pointerDown_ = false;
@@ -45,14 +47,22 @@ void InputState::BeginFrame() {
 void InputState::PressKey(Key key) {
   Note(InputEvent::Kind::KeyDown, key);
   const auto k = static_cast<size_t>(key);
-  if (!held_[k]) down_[k] = true;
+  if (!held_[k]) {
+    down_[k] = true;
+    marked_ = true;
+    ++heldKeys_;
+  }
   held_[k] = true;
 }
 
 void InputState::ReleaseKey(Key key) {
   Note(InputEvent::Kind::KeyUp, key);
   const auto k = static_cast<size_t>(key);
-  if (held_[k]) up_[k] = true;
+  if (held_[k]) {
+    up_[k] = true;
+    marked_ = true;
+    --heldKeys_;
+  }
   held_[k] = false;
 }
 
@@ -72,12 +82,18 @@ void InputState::ReleasePointer() {
 }
 
 void InputState::PointerDownBits() {
-  if (!pointerHeld_) pointerDown_ = true;
+  if (!pointerHeld_) {
+    pointerDown_ = true;
+    marked_ = true;
+  }
   pointerHeld_ = true;
 }
 
 void InputState::PointerUpBits() {
-  if (pointerHeld_) pointerUp_ = true;
+  if (pointerHeld_) {
+    pointerUp_ = true;
+    marked_ = true;
+  }
   pointerHeld_ = false;
 }
 
@@ -134,6 +150,7 @@ float InputState::RawVertical() const {
 }
 
 void InputState::UpdateAxes(float unscaledDeltaTime) {
+  if (heldKeys_ == 0 && horizontal_ == 0.0f && vertical_ == 0.0f) return;  // at rest, and staying
   horizontal_ = Ease(horizontal_, RawHorizontal(), unscaledDeltaTime);
   vertical_ = Ease(vertical_, RawVertical(), unscaledDeltaTime);
 }

@@ -49,7 +49,10 @@ class InputState {
 
   /// A control under the pointer took this press; game gestures should ignore it.
   bool pointerConsumed() const { return pointerConsumed_; }
-  void SetPointerConsumed(bool consumed) { pointerConsumed_ = consumed; }
+  void SetPointerConsumed(bool consumed) {
+    pointerConsumed_ = consumed;
+    marked_ = marked_ || consumed;
+  }
 
   // Feeding (drivers and scripts) -------------------------------------------------------
   /// Starts a frame: clears the edges of the last frame, keeps what is held.
@@ -92,6 +95,8 @@ class InputState {
   float horizontal_ = 0.0f;
   float vertical_ = 0.0f;
   std::vector<InputEvent>* journal_ = nullptr;
+  bool marked_ = false;  ///< a press, release or consumed pointer for the next frame to clear
+  int heldKeys_ = 0;     ///< keys held: with none and both axes at rest, the axes stay
 };
 
 }  // namespace engine
