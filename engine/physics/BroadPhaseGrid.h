@@ -112,7 +112,9 @@ class BroadPhaseGrid {
     const Lanes b = Lanes{bounds.max.y, bounds.max.z, bounds.max.z, bounds.max.z} * inverse_;
     // NaN fails every compare, so it takes the full path.
     const IntLanes in = (a >= w.fromA) & (a < w.toA) & (b >= w.fromB) & (b < w.toB);
-    return (in[0] & in[1] & in[2] & in[3]) == -1;
+    uint64_t halves[2];  // every lane true: both halves all ones
+    std::memcpy(halves, &in, sizeof halves);
+    return (halves[0] & halves[1]) == ~uint64_t(0);
   }
   /// One packed cell: its ids are packedIds_[first, first + count).
   struct Cell {

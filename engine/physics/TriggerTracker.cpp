@@ -173,7 +173,9 @@ bool TriggerTracker::AloneByLastQuery(const PhysicsWorld& world, const std::vect
     std::memcpy(&lo, &b, sizeof lo);
     std::memcpy(&hi, reinterpret_cast<const char*>(&b) + 2 * sizeof(float), sizeof hi);
     const IntLanes in = (lo <= high) & (hi >= low);
-    if ((in[0] & in[1] & in[2] & in[3]) == -1 && !inRun(id)) return false;
+    uint64_t halves[2];  // every lane true: both halves all ones
+    std::memcpy(halves, &in, sizeof halves);
+    if ((halves[0] & halves[1]) == ~uint64_t(0) && !inRun(id)) return false;
   }
   return true;
 }
