@@ -46,6 +46,7 @@ bool BroadPhaseGrid::Usable(const Bounds& bounds) const {
 
 bool BroadPhaseGrid::Insert(int id, const Bounds& bounds) {
   if (id < 0) return false;
+  NoteChange(id);
   if (size_t(id) >= items_.size()) items_.resize(size_t(id) + 1);
   Item& item = items_[size_t(id)];
   const bool wasOutside = item.live && item.outside;
@@ -79,6 +80,7 @@ BroadPhaseGrid::Window BroadPhaseGrid::WindowOf(const CellRange& cells) {
 }
 
 bool BroadPhaseGrid::Reenlist(int id, const Bounds& bounds) {
+  NoteChange(id);
   if (!Contains(id) || items_[size_t(id)].outside || !Usable(bounds)) return Insert(id, bounds);
   Item& item = items_[size_t(id)];
   if (item.list == List::Fresh) {
@@ -110,6 +112,7 @@ bool BroadPhaseGrid::Reenlist(int id, const Bounds& bounds) {
 
 void BroadPhaseGrid::Remove(int id) {
   if (!Contains(id)) return;
+  NoteChange(id);
   Delist(id);
   items_[size_t(id)].live = false;
   --count_;

@@ -37,6 +37,7 @@ class BroadPhaseGrid {
     if (id >= 0 && size_t(id) < items_.size()) {
       Item& item = items_[size_t(id)];
       if (item.live && item.list == List::Loose && FitsWindow(bounds, looseWindows_[item.slot])) {
+        NoteChange(id);
         item.bounds = bounds;
         return false;
       }
@@ -50,6 +51,18 @@ class BroadPhaseGrid {
   size_t size() const { return count_; }
   /// The box the item was last given (the item must be held).
   const Bounds& BoundsOf(int id) const { return items_[size_t(id)].bounds; }
+
+  /// Counts the changes of items (joins, moves, removals) so far.
+  uint64_t changes() const { return changes_; }
+  /// Whether every change after the count was `since` was to an item `mine(id)` accepts
+  /// (false when there were too many to tell).
+  template <typename F>
+  bool ChangedOnly(uint64_t since, F&& mine) const {
+    if (changes_ - since > kRecent) return false;
+    for (uint64_t k = since; k < changes_; ++k)
+      if (!mine(recent_[k % kRecent])) return false;
+    return true;
+  }
 
   /// Items whose boxes touch `bounds`, each once.
   void Query(const Bounds& bounds, std::vector<int>& out);
@@ -99,7 +112,9 @@ class BroadPhaseGrid {
     const Lanes b = Lanes{bounds.max.y, bounds.max.z, bounds.max.z, bounds.max.z} * inverse_;
     // NaN fails every compare, so it takes the full path.
     const IntLanes in = (a >= w.fromA) & (a < w.toA) & (b >= w.fromB) & (b < w.toB);
-    return (in[0] & in[1] & in[2] & in[3]) == -1;
+    uint64_t halves[2];  // every lane true: both halves all ones
+    std::memcpy(halves, &in, sizeof halves);
+    return (halves[0] & halves[1]) == ~uint64_t(0);
   }
   /// One packed cell: its ids are packedIds_[first, first + count).
   struct Cell {
@@ -114,6 +129,12 @@ class BroadPhaseGrid {
   static constexpr size_t kMinPack = 64;
 
   static constexpr int kCellLimit = (1 << 20) - 1;
+  /// The last few changed ids, by change count.
+  static constexpr size_t kRecent = 4;
+  void NoteChange(int id) {
+    recent_[changes_ % kRecent] = id;
+    ++changes_;
+  }
   /// Update for an item that may change cells.
   bool Reenlist(int id, const Bounds& bounds);
   bool Usable(const Bounds& bounds) const;
@@ -228,6 +249,8 @@ class BroadPhaseGrid {
   bool hasExtent_ = false;
   size_t count_ = 0;
   uint16_t stamp_ = 0;
+  uint64_t changes_ = 0;
+  std::array<int, kRecent> recent_{};
 };
 
 inline const BroadPhaseGrid::RangeItems& BroadPhaseGrid::RangeOf(const CellRange& cells) {

@@ -42,8 +42,15 @@ Shape CapsuleCollider::ComputeShape() const {
   made_.version = t.version();
   made_.inputs = inputs;
   made_.direction = direction;
-  made_.shape = Shape::Capsule(c - half, c + half, made_.radius);
-  return made_.shape;
+  // As Shape::Capsule gives it, in place: the kept shape was only ever made that way, so its
+  // other fields hold their defaults already.
+  Shape& shape = made_.shape;
+  shape.kind = Shape::Kind::Capsule;
+  shape.a = c - half;
+  shape.b = c + half;
+  shape.center = (shape.a + shape.b) * 0.5f;
+  shape.radius = made_.radius;
+  return shape;
 }
 
 }  // namespace engine

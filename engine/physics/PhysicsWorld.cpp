@@ -122,7 +122,10 @@ void PhysicsWorld::FlushNow() {
 void PhysicsWorld::Overlapping(const Bounds& bounds, std::vector<Collider*>& out) {
   Flush();
   scratch_.clear();
-  grid_.Query(bounds, scratch_);
+  lastQuery_.box = bounds;  // before `out` grows: it may hold `bounds`
+  grid_.Query(lastQuery_.box, scratch_);
+  lastQuery_.valid = true;
+  lastQuery_.changes = grid_.changes();
   for (int id : scratch_)
     if (Collider* c = slots_[id]) out.push_back(c);
 }

@@ -92,7 +92,14 @@ class PhysicsWorld : public System {
   ShapeMemo shapes_;
   std::vector<TriggerTracker::Event> events_;
   std::vector<TriggerTracker::Event> delivering_;
+  /// The ids the last Overlapping found (each once), and what it asked about.
   std::vector<int> scratch_;
+  struct LastQuery {
+    bool valid = false;
+    Bounds box;
+    uint64_t changes = 0;  ///< the grid's count of changes just after it
+  };
+  LastQuery lastQuery_;
   uint64_t steps_ = 0;
 };
 

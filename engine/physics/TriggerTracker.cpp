@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -124,6 +126,10 @@ size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& q
       box.max = glm::max(box.max, swept.max);
     }
   }
+  if (AloneByLastQuery(world, queue, at, end, box)) {
+    runAlone_ = true;
+    return end;
+  }
   shared_.clear();
   world.grid_.Query(box, shared_);
   // Only the run's own colliders near: parts of one body never report to each other.
@@ -132,6 +138,46 @@ size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& q
     runAlone_ = std::find(queue.begin() + ptrdiff_t(at), queue.begin() + ptrdiff_t(end),
                           shared_[k]) != queue.begin() + ptrdiff_t(end);
   return end;
+}
+
+bool TriggerTracker::AloneByLastQuery(const PhysicsWorld& world, const std::vector<int>& queue,
+                                      size_t at, size_t end, const Bounds& box) const {
+  // Items that have not changed since the world's last query and touch `box` within its box
+  // are among its answer; those that changed must be the run's own.
+  const auto& last = world.lastQuery_;
+  const Bounds& near = last.box;
+  if (!last.valid ||
+      !(box.min.x >= near.min.x && box.min.y >= near.min.y && box.min.z >= near.min.z &&
+        box.max.x <= near.max.x && box.max.y <= near.max.y && box.max.z <= near.max.z))
+    return false;
+  const int* run = queue.data() + at;
+  const size_t n = end - at;
+  auto inRun = [&](int id) {
+    for (size_t k = 0; k < n; ++k)  // a run is two or three: a plain loop
+      if (run[k] == id) return true;
+    return false;
+  };
+  if (!world.grid_.ChangedOnly(last.changes, inRun)) return false;
+  // Touch in lanes: the low corner against the box's high one, the high against its low (NaN
+  // fails a compare, as in Touch).
+  using Lanes = float __attribute__((vector_size(16)));
+  using IntLanes = int32_t __attribute__((vector_size(16)));
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const Lanes high{box.max.x, box.max.y, box.max.z, inf};
+  const Lanes low{-inf, box.min.x, box.min.y, box.min.z};
+  static_assert(sizeof(Bounds) == 6 * sizeof(float));
+  for (int id : world.scratch_) {
+    const Bounds& b = world.grid_.BoundsOf(id);
+    Lanes lo;  // min.x, min.y, min.z, max.x
+    Lanes hi;  // min.z, max.x, max.y, max.z
+    std::memcpy(&lo, &b, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&b) + 2 * sizeof(float), sizeof hi);
+    const IntLanes in = (lo <= high) & (hi >= low);
+    uint64_t halves[2];  // every lane true: both halves all ones
+    std::memcpy(halves, &in, sizeof halves);
+    if ((halves[0] & halves[1]) == ~uint64_t(0) && !inRun(id)) return false;
+  }
+  return true;
 }
 
 void TriggerTracker::LookAlone(PhysicsWorld& world, int id, std::vector<Event>& events) {

@@ -62,6 +62,10 @@ class TriggerTracker {
   /// each one's swept box in runBoxes_; the index past that run (at itself when the run has
   /// only one).
   size_t ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at);
+  /// Whether the world's last query shows that nothing but the run queue[at, end) touches
+  /// `box` (false when it cannot tell).
+  bool AloneByLastQuery(const PhysicsWorld& world, const std::vector<int>& queue, size_t at,
+                        size_t end, const Bounds& box) const;
   /// The box the collider covered along its travel since the last step.
   static Bounds SweptBoxOf(const PhysicsWorld& world, int id);
   /// Touched somewhere along the travel since the last step (not only where it ended).

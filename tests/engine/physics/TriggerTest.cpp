@@ -157,5 +157,52 @@ TEST_F(TriggerTest, ABodyOfTwoVolumesLeavesItsPairsWhereNothingElseIsNear) {
   }
 }
 
+// The step may settle a runner's looks from the answer its move's query gave; whatever joins
+// or moves after that query must still be seen.
+TEST_F(TriggerTest, WhatJoinsOrMovesNearARunnerAfterItsMoveIsSeenAtTheStep) {
+  struct Case {
+    const char* what;
+    bool joins;    // the coin joins after the move (else it is moved there from afar)
+    int farMoves;  // other colliders moved elsewhere before it, in the same frame
+  };
+  const Case cases[] = {{"joins", true, 0}, {"moved in", false, 0}, {"moved in among", false, 6}};
+  float x = 0.0f;
+  for (const Case& k : cases) {
+    x += 50.0f;
+    const std::string name = std::string("Runner ") + k.what;
+    CharacterController& runner = Controller(name, glm::vec3(x, 0.5f, 0));
+    runner.object().SetActive(false);
+    auto* feeler = runner.object().AddComponent<CapsuleCollider>();
+    feeler->radius = 0.3f;
+    feeler->height = 1.0f;
+    feeler->isTrigger = true;
+    runner.object().SetActive(true);
+    std::vector<BoxCollider*> far;
+    for (int i = 0; i < k.farMoves; ++i)
+      far.push_back(
+          &Box("Far" + std::to_string(i), glm::vec3(x, 0.5f, 200.0f + 5 * i), glm::vec3(1)));
+    SphereCollider* coin = k.joins ? nullptr : &Trigger("Coin", glm::vec3(x, 0.5f, 100), 0.3f);
+    for (int i = 0; i < 3; ++i) RunStep(runner, 0.05f);  // alone, moving
+    TakeJournal();
+    runner.Move(glm::vec3(0, 0, 0.05f));
+    for (BoxCollider* b : far)
+      b->transform().SetPosition(b->transform().position() + glm::vec3(1, 0, 0));
+    const glm::vec3 near = runner.transform().position() + glm::vec3(0, 0, 0.2f);
+    if (k.joins)
+      coin = &Trigger("Coin", near, 0.3f);
+    else
+      coin->transform().SetPosition(near);
+    runtime.Frame(kDt);
+    const Lines both{"Coin enter " + name, "Coin enter " + name, name + " enter Coin",
+                     name + " enter Coin"};
+    EXPECT_EQ(Sorted(TakeJournal()), Sorted(both)) << k.what;
+    runtime.Destroy(coin->object());
+    for (BoxCollider* b : far) runtime.Destroy(b->object());
+    runner.transform().SetPosition(glm::vec3(x, 0.5f, -100));
+    Frames(2);
+    TakeJournal();
+  }
+}
+
 }  // namespace
 }  // namespace engine::phystest
