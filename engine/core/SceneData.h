@@ -1,6 +1,7 @@
 #pragma once
 // A scene file as read and checked, ready to be built into objects on the main loop.
 #include <glm/glm.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,9 +13,23 @@ struct TypeInfo;
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
   bool enabled = true;
-  nlohmann::json fields = nlohmann::json::object();
+  /// Field values by name, shared by the copies of a spec (prefab instances, grid cells)
+  /// until one of them changes its own.
+  std::shared_ptr<nlohmann::json> fields = NoFields();
   std::string pointer;  ///< JSON pointer of the component in its file, for messages
   std::string file;
+
+  /// The field values to change, made this spec's own first.
+  nlohmann::json& EditFields() {
+    if (fields.use_count() != 1) fields = std::make_shared<nlohmann::json>(*fields);
+    return *fields;
+  }
+
+ private:
+  static const std::shared_ptr<nlohmann::json>& NoFields() {
+    static const auto kNone = std::make_shared<nlohmann::json>(nlohmann::json::object());
+    return kNone;
+  }
 };
 
 struct ObjectSpec {

@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/OutsideText.h"
@@ -42,7 +43,7 @@ void ScopeIds(ObjectSpec& o, const std::set<std::string>& local, const std::stri
     o.id = rootNew;
   else if (!o.id.empty())
     o.id = prefix + o.id;
-  for (auto& c : o.components) RewriteRefs(c.fields, local, rootOld, rootNew, prefix);
+  for (auto& c : o.components) RewriteRefs(c.EditFields(), local, rootOld, rootNew, prefix);
   for (auto& child : o.children) ScopeIds(child, local, rootOld, rootNew, prefix, false);
 }
 
@@ -76,15 +77,18 @@ bool ParseComponent(const ContentReader& r, ComponentSpec& out) {
   out.file = r.file();
   if (!out.type || !out.type->create)
     return type.Problem("unknown component type " + Quoted(typeName));
-  return r.ForEachMember([&](const std::string& key, const ContentReader& value) {
+  nlohmann::json fields = nlohmann::json::object();
+  const bool read = r.ForEachMember([&](const std::string& key, const ContentReader& value) {
     if (key == "type") return;
     if (key == "enabled")
       value.Bool(out.enabled);
     else if (!out.type->FindField(key))
       value.Problem(typeName + " has no field " + Quoted(key));
     else
-      out.fields[key] = value.json();
+      fields[key] = value.json();
   });
+  if (read && !fields.empty()) out.fields = std::make_shared<nlohmann::json>(std::move(fields));
+  return read;
 }
 
 bool ReadComponents(const ContentReader& object, std::vector<ComponentSpec>& out) {
@@ -120,7 +124,7 @@ bool ApplyOverrides(const ContentReader& object, const std::string& prefab, Obje
       } else if (!target->type->FindField(key)) {
         value.Problem(typeName + " has no field " + Quoted(key));
       } else {
-        target->fields[key] = value.json();
+        target->EditFields()[key] = value.json();
         target->pointer = fields.pointer();
         target->file = fields.file();
       }
@@ -227,6 +231,7 @@ bool SceneLoader::ExpandPlacements(const ContentReader& object, std::vector<Obje
 }
 
 bool SceneLoader::ParseObject(const ContentReader& object, ObjectSpec& out, int depth) {
+  deepest_ = std::max(deepest_, depth);
   if (depth > kMaxDepth)
     return object.Problem("objects nested too deeply (a prefab that holds itself?)");
   if (!object.ExpectObject() ||
@@ -279,28 +284,77 @@ const nlohmann::json* SceneLoader::PrefabBody(const ContentReader& reference,
   return &prefabCache_.emplace(prefab, std::move(loaded)).first->second;
 }
 
+bool SceneLoader::ParseRemembered(const ContentReader& object, ObjectSpec& out, int depth,
+                                  std::optional<Template>& memo) {
+  // Deeper down the same value may meet the nesting limit: read it again to say where.
+  if (memo && depth + memo->reach <= kMaxDepth) {
+    out = memo->body;
+    instanceCounter_ += memo->instances;
+    deepest_ = std::max(deepest_, depth + memo->reach);
+    return true;
+  }
+  const int outerDeepest = std::max(deepest_, depth);
+  const bool outerKept = numberedIdKept_;
+  const int counterBefore = instanceCounter_;
+  deepest_ = depth;
+  numberedIdKept_ = false;
+  const bool read = ParseObject(object, out, depth);
+  const int reached = deepest_;
+  const bool kept = numberedIdKept_;
+  deepest_ = std::max(outerDeepest, reached);
+  numberedIdKept_ = outerKept || kept;
+  if (!read) return false;
+  // A value holding a numbered id would read differently the next time.
+  if (!kept) {
+    memo.emplace(Template{out, {}, reached - depth, instanceCounter_ - counterBefore});
+    CollectIds(out, memo->local);
+  }
+  return true;
+}
+
+bool SceneLoader::ReadBody(const ContentReader& reference, const std::string& prefab, int depth,
+                           ObjectSpec& out, std::set<std::string>& local) {
+  std::optional<Template>& memo = templates_[prefab];
+  if (!memo || depth + 1 + memo->reach > kMaxDepth) {
+    const nlohmann::json* body = PrefabBody(reference, prefab);
+    if (!body) return false;
+    if (!ParseRemembered(reference.InFile(*body, (prefabDir_ / (prefab + ".json")).string()), out,
+                         depth + 1, memo))
+      return false;
+    if (memo) {
+      local = memo->local;
+    } else {
+      CollectIds(out, local);
+    }
+    return true;
+  }
+  ParseRemembered(reference, out, depth + 1, memo);
+  local = memo->local;
+  return true;
+}
+
 bool SceneLoader::ExpandPrefab(const ContentReader& object, ObjectSpec& out, int depth) {
   const ContentReader reference = object.Member("prefab");
   if (!reference.json().is_string()) return reference.Problem("expected a prefab name");
-  const auto name = reference.json().get<std::string>();
+  const auto& name = reference.json().get_ref<const std::string&>();
   if (!IsPrefabName(name)) return reference.Problem(Quoted(name) + " is not a prefab name");
-  const nlohmann::json* body = PrefabBody(reference, name);
   ObjectSpec desc;
-  if (!body ||
-      !ParseObject(object.InFile(*body, (prefabDir_ / (name + ".json")).string()), desc, depth + 1))
-    return false;
+  std::set<std::string> local;
+  if (!ReadBody(reference, name, depth, desc, local)) return false;
 
   // The instance's own ids and references stay apart from other instances of the prefab.
-  std::set<std::string> local;
-  CollectIds(desc, local);
-  const std::string rootOld = desc.id;
   const ContentReader id = object.Member("id");
   const bool named = id.json().is_string();
   const std::string rootNew =
       named ? id.json().get<std::string>() : "#" + name + "-" + std::to_string(++instanceCounter_);
-  ScopeIds(desc, local, rootOld, rootNew, rootNew + "/", true);
-  if (!named && rootOld.empty() && local.empty())
-    desc.id.clear();  // nothing refers to it, keep the id space clean
+  if (local.empty()) {
+    // No ids in the body: nothing in it can refer to one, so there is nothing to rewrite.
+    if (named) desc.id = rootNew;  // else nothing refers to it, keep the id space clean
+  } else {
+    const std::string rootOld = desc.id;
+    ScopeIds(desc, local, rootOld, rootNew, rootNew + "/", true);
+    if (!named) numberedIdKept_ = true;
+  }
 
   if (!ApplyPlacement(object, desc) || !ApplyOverrides(object, name, desc) ||
       !ReadComponents(object, desc.components) ||
@@ -326,6 +380,7 @@ bool SceneLoader::ExpandGrid(const ContentReader& object, std::vector<ObjectSpec
       !rows.ExpectArray("expected a list of texts, one per row") ||
       !cells.ExpectObject("expected {\"X\": \"PrefabName\" or {object}}"))
     return false;
+  std::map<char, std::optional<Template>> read;  // each kind of cell read once
   return rows.ForEachItem([&](size_t r, const ContentReader& rowText) {
     std::string row;
     if (!rowText.Text(row)) return;
@@ -340,7 +395,9 @@ bool SceneLoader::ExpandGrid(const ContentReader& object, std::vector<ObjectSpec
       const nlohmann::json spelled =
           cell.json().is_string() ? nlohmann::json{{"prefab", cell.json()}} : nlohmann::json();
       ObjectSpec desc;
-      if (!ParseObject(spelled.is_null() ? cell : cell.Standing(spelled), desc, depth + 1)) return;
+      if (!ParseRemembered(spelled.is_null() ? cell : cell.Standing(spelled), desc, depth + 1,
+                           read[row[c]]))
+        return;
       desc.position +=
           origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
                              step.z * static_cast<float>(r));
