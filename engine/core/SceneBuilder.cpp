@@ -113,7 +113,7 @@ std::vector<std::string> SceneBuilder::WriteFields() {
       const FieldInfo* info = component.type().FindField(field);
       auto error = info ? info->write(component, value, resolver) : "unknown field";
       if (!error.empty())
-        errors.push_back(desc.file + " at " + desc.pointer + "/" + field + ": " + error);
+        errors.push_back(*desc.file + " at " + *desc.pointer + "/" + field + ": " + error);
     }
   }
   pending_.clear();

@@ -10,14 +10,21 @@ namespace engine {
 
 struct TypeInfo;
 
+/// A file name or JSON pointer that the specs read from one file share.
+using SpecText = std::shared_ptr<const std::string>;
+inline const SpecText& NoSpecText() {
+  static const auto kNone = std::make_shared<const std::string>();
+  return kNone;
+}
+
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
   bool enabled = true;
   /// Field values by name, shared by the copies of a spec (prefab instances, grid cells)
   /// until one of them changes its own.
   std::shared_ptr<nlohmann::json> fields = NoFields();
-  std::string pointer;  ///< JSON pointer of the component in its file, for messages
-  std::string file;
+  SpecText pointer = NoSpecText();  ///< JSON pointer of the component in its file, for messages
+  SpecText file = NoSpecText();
 
   /// The field values to change, made this spec's own first.
   nlohmann::json& EditFields() {
@@ -43,8 +50,8 @@ struct ObjectSpec {
   glm::vec3 scale{1.0f};
   std::vector<ComponentSpec> components;
   std::vector<ObjectSpec> children;
-  std::string pointer;
-  std::string file;
+  SpecText pointer = NoSpecText();
+  SpecText file = NoSpecText();
 };
 
 struct SceneData {

@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "engine/core/OutsideText.h"
@@ -47,10 +48,55 @@ void ScopeIds(ObjectSpec& o, const std::set<std::string>& local, const std::stri
   for (auto& child : o.children) ScopeIds(child, local, rootOld, rootNew, prefix, false);
 }
 
+// Prefab documents parsed before, by path, each kept with the text it was parsed from: a
+// level's prefabs are read again by every load of it and every instantiation, and a file whose
+// text changed is parsed anew. Loads off the main loop share it. Past its budget it starts
+// again empty, so it holds about one level's prefabs.
+class ParsedPrefabs {
+ public:
+  static ParsedPrefabs& Instance() {
+    static ParsedPrefabs known;
+    return known;
+  }
+
+  std::shared_ptr<const nlohmann::json> Find(const std::string& path, const std::string& text) {
+    const std::lock_guard lock(mutex_);
+    const auto it = files_.find(path);
+    return it != files_.end() && it->second.text == text ? it->second.document : nullptr;
+  }
+
+  void Keep(const std::string& path, std::string text,
+            std::shared_ptr<const nlohmann::json> document) {
+    if (text.size() > kBudget) return;
+    const std::lock_guard lock(mutex_);
+    if (const auto it = files_.find(path); it != files_.end()) {
+      bytes_ -= it->second.text.size();
+      files_.erase(it);
+    }
+    if (bytes_ + text.size() > kBudget) {
+      files_.clear();
+      bytes_ = 0;
+    }
+    bytes_ += text.size();
+    files_[path] = {std::move(text), std::move(document)};
+  }
+
+ private:
+  struct File {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> document;
+  };
+  static constexpr size_t kBudget = 64 * 1024;  // bytes of text
+
+  std::mutex mutex_;
+  std::map<std::string, File> files_;
+  size_t bytes_ = 0;
+};
+
 bool CheckUniqueIds(const ObjectSpec& o, std::map<std::string, std::string>& seen,
                     const ContentReader& scene) {
   if (!o.id.empty()) {
-    const std::string place = ContentReader::Place(o.file, o.pointer);
+    const std::string place = ContentReader::Place(*o.file, *o.pointer);
     auto [it, inserted] = seen.emplace(o.id, place);
     if (!inserted)
       return scene.Report(place + ": id " + Quoted(o.id) + " is already used at " + it->second);
@@ -73,8 +119,8 @@ bool ParseComponent(const ContentReader& r, ComponentSpec& out) {
     return r.Problem("a component is an object with a \"type\"");
   const auto& typeName = type.json().get_ref<const std::string&>();
   out.type = TypeRegistry::Instance().Find(typeName);
-  out.pointer = r.pointer();
-  out.file = r.file();
+  out.pointer = r.pointerText();
+  out.file = r.fileText();
   if (!out.type || !out.type->create)
     return type.Problem("unknown component type " + Quoted(typeName));
   nlohmann::json fields = nlohmann::json::object();
@@ -125,8 +171,8 @@ bool ApplyOverrides(const ContentReader& object, const std::string& prefab, Obje
         value.Problem(typeName + " has no field " + Quoted(key));
       } else {
         target->EditFields()[key] = value.json();
-        target->pointer = fields.pointer();
-        target->file = fields.file();
+        target->pointer = fields.pointerText();
+        target->file = fields.fileText();
       }
     });
   });
@@ -238,8 +284,8 @@ bool SceneLoader::ParseObject(const ContentReader& object, ObjectSpec& out, int 
       !object.AllowedKeys({"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
                            "components", "children", "prefab", "override"}))
     return false;
-  out.pointer = object.pointer();
-  out.file = object.file();
+  out.pointer = object.pointerText();
+  out.file = object.fileText();
   if (object.Has("prefab")) return ExpandPrefab(object, out, depth);
   if (object.Has("override"))
     return object.Member("override").Problem("\"override\" needs a \"prefab\"");
@@ -269,19 +315,30 @@ std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std
 const nlohmann::json* SceneLoader::PrefabBody(const ContentReader& reference,
                                               const std::string& prefab) {
   if (const auto cached = prefabCache_.find(prefab); cached != prefabCache_.end())
-    return &cached->second;
+    return cached->second.get();
   const auto path = prefabDir_ / (prefab + ".json");
   if (!std::filesystem::exists(path)) {
     reference.Problem("no prefab " + Quoted(prefab) + " (" + path.string() + ")");
     return nullptr;
   }
-  nlohmann::json loaded;
+  std::string text;
   std::string error;
-  if (!ContentReader::ReadFile(path, loaded, error, kMaxNesting)) {
+  if (!ContentReader::ReadText(path, text, error)) {
     reference.Report(error);
     return nullptr;
   }
-  return &prefabCache_.emplace(prefab, std::move(loaded)).first->second;
+  const std::string key = path.string();
+  auto document = ParsedPrefabs::Instance().Find(key, text);
+  if (!document) {
+    auto parsed = std::make_shared<nlohmann::json>();
+    if (!ContentReader::ParseText(path, text, *parsed, error, kMaxNesting)) {
+      reference.Report(error);
+      return nullptr;
+    }
+    document = parsed;
+    ParsedPrefabs::Instance().Keep(key, std::move(text), document);
+  }
+  return prefabCache_.emplace(prefab, std::move(document)).first->second.get();
 }
 
 bool SceneLoader::ParseRemembered(const ContentReader& object, ObjectSpec& out, int depth,
@@ -361,8 +418,8 @@ bool SceneLoader::ExpandPrefab(const ContentReader& object, ObjectSpec& out, int
       (object.Has("children") &&
        !ParseObjectList(object.Member("children"), desc.children, depth + 1)))
     return false;
-  desc.pointer = object.pointer();
-  desc.file = object.file();
+  desc.pointer = object.pointerText();
+  desc.file = object.fileText();
   out = std::move(desc);
   return true;
 }

@@ -65,7 +65,7 @@ class SceneLoader {
                 ObjectSpec& out, std::set<std::string>& local);
 
   std::filesystem::path prefabDir_;
-  std::map<std::string, nlohmann::json> prefabCache_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> prefabCache_;
   std::map<std::string, std::optional<Template>> templates_;
   int instanceCounter_ = 0;
   int deepest_ = 0;              // deepest nesting a ParseObject call has seen
