@@ -197,7 +197,7 @@ class ContentReader {
     if (!value_->is_object()) return ok();
     for (const auto& [key, value] : value_->items()) {
       if (!Accepting()) break;
-      read(key, Member(key));
+      read(key, Child(&value, PointerStep(key), true));
     }
     return ok();
   }

@@ -38,13 +38,32 @@ void RewriteRefs(nlohmann::json& j, const std::set<std::string>& local, const st
   }
 }
 
+// Whether RewriteRefs would change anything: values without such references stay shared.
+bool RefersTo(const nlohmann::json& j, const std::set<std::string>& local,
+              const std::string& rootOld) {
+  if (j.is_object()) {
+    if (j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
+      const auto& target = j["ref"].get_ref<const std::string&>();
+      return (target == rootOld && !rootOld.empty()) || local.count(target);
+    }
+    for (const auto& [key, value] : j.items())
+      if (RefersTo(value, local, rootOld)) return true;
+  } else if (j.is_array()) {
+    for (const auto& value : j)
+      if (RefersTo(value, local, rootOld)) return true;
+  }
+  return false;
+}
+
 void ScopeIds(ObjectSpec& o, const std::set<std::string>& local, const std::string& rootOld,
               const std::string& rootNew, const std::string& prefix, bool isRoot) {
   if (isRoot)
     o.id = rootNew;
   else if (!o.id.empty())
     o.id = prefix + o.id;
-  for (auto& c : o.components) RewriteRefs(c.EditFields(), local, rootOld, rootNew, prefix);
+  for (auto& c : o.components)
+    if (RefersTo(*c.fields, local, rootOld))
+      RewriteRefs(c.EditFields(), local, rootOld, rootNew, prefix);
   for (auto& child : o.children) ScopeIds(child, local, rootOld, rootNew, prefix, false);
 }
 
@@ -114,15 +133,15 @@ bool ApplyPlacement(const ContentReader& r, ObjectSpec& out) {
 }
 
 bool ParseComponent(const ContentReader& r, ComponentSpec& out) {
-  const ContentReader type = r.Member("type");
-  if (!r.json().is_object() || !type.json().is_string())
+  const auto type = r.json().is_object() ? r.json().find("type") : r.json().end();
+  if (type == r.json().end() || !type->is_string())
     return r.Problem("a component is an object with a \"type\"");
-  const auto& typeName = type.json().get_ref<const std::string&>();
+  const auto& typeName = type->get_ref<const std::string&>();
   out.type = TypeRegistry::Instance().Find(typeName);
   out.pointer = r.pointerText();
   out.file = r.fileText();
   if (!out.type || !out.type->create)
-    return type.Problem("unknown component type " + Quoted(typeName));
+    return r.Member("type").Problem("unknown component type " + Quoted(typeName));
   nlohmann::json fields = nlohmann::json::object();
   const bool read = r.ForEachMember([&](const std::string& key, const ContentReader& value) {
     if (key == "type") return;
@@ -138,8 +157,8 @@ bool ParseComponent(const ContentReader& r, ComponentSpec& out) {
 }
 
 bool ReadComponents(const ContentReader& object, std::vector<ComponentSpec>& out) {
+  if (!object.Has("components")) return true;
   const ContentReader list = object.Member("components");
-  if (!list.present()) return true;
   if (!list.ExpectArray("expected a list of components")) return false;
   return list.ForEachItem([&](size_t, const ContentReader& item) {
     ComponentSpec c;
@@ -149,8 +168,8 @@ bool ReadComponents(const ContentReader& object, std::vector<ComponentSpec>& out
 
 // {"override": {"Component": {"field": value}}} changes fields of the prefab's components.
 bool ApplyOverrides(const ContentReader& object, const std::string& prefab, ObjectSpec& desc) {
+  if (!object.Has("override")) return true;
   const ContentReader overrides = object.Member("override");
-  if (!overrides.present()) return true;
   if (!overrides.ExpectObject("expected {\"Component\": {fields}}")) return false;
   return overrides.ForEachMember([&](const std::string& typeName, const ContentReader& fields) {
     ComponentSpec* target = nullptr;
@@ -400,10 +419,10 @@ bool SceneLoader::ExpandPrefab(const ContentReader& object, ObjectSpec& out, int
   if (!ReadBody(reference, name, depth, desc, local)) return false;
 
   // The instance's own ids and references stay apart from other instances of the prefab.
-  const ContentReader id = object.Member("id");
-  const bool named = id.json().is_string();
+  const auto id = object.json().find("id");
+  const bool named = id != object.json().end() && id->is_string();
   const std::string rootNew =
-      named ? id.json().get<std::string>() : "#" + name + "-" + std::to_string(++instanceCounter_);
+      named ? id->get<std::string>() : "#" + name + "-" + std::to_string(++instanceCounter_);
   if (local.empty()) {
     // No ids in the body: nothing in it can refer to one, so there is nothing to rewrite.
     if (named) desc.id = rootNew;  // else nothing refers to it, keep the id space clean
