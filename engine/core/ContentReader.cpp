@@ -67,6 +67,31 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
+// The document as parsed, refused as soon as it opens a list or object deeper than `levels`.
+class WithinLevels : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+ public:
+  WithinLevels(nlohmann::json& out, int levels)
+      : json_sax_dom_parser(out), levels_(static_cast<size_t>(std::max(levels, 0))) {}
+  bool start_object(size_t size) {
+    return open_++ < levels_ && json_sax_dom_parser::start_object(size);
+  }
+  bool start_array(size_t size) {
+    return open_++ < levels_ && json_sax_dom_parser::start_array(size);
+  }
+  bool end_object() {
+    --open_;
+    return json_sax_dom_parser::end_object();
+  }
+  bool end_array() {
+    --open_;
+    return json_sax_dom_parser::end_array();
+  }
+
+ private:
+  size_t levels_;
+  size_t open_ = 0;
+};
+
 }  // namespace
 
 bool ContentReader::Range::Contains(double value) const {
@@ -378,13 +403,19 @@ std::optional<std::string> ContentReader::DeeperThan(const nlohmann::json& docum
 
 bool ContentReader::ReadFile(const std::filesystem::path& file, nlohmann::json& out,
                              std::string& error, int maxNesting) {
+  std::string text;
+  return ReadText(file, text, error) && ParseText(file, text, out, error, maxNesting);
+}
+
+bool ContentReader::ReadText(const std::filesystem::path& file, std::string& text,
+                             std::string& error) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     error = file.string() + ": cannot read the file";
     return false;
   }
   // Read at its size in one go: a string stream would hold the text twice.
-  std::string text;
+  text.clear();
   const std::streamoff size = in.tellg();
   if (size > 0) {
     text.resize(static_cast<size_t>(size));
@@ -396,6 +427,19 @@ bool ContentReader::ReadFile(const std::filesystem::path& file, nlohmann::json& 
     error = file.string() + ": cannot read the file";
     return false;
   }
+  return true;
+}
+
+bool ContentReader::ParseText(const std::filesystem::path& file, const std::string& text,
+                              nlohmann::json& out, std::string& error, int maxNesting) {
+  // Most files are well formed and shallow: measured while parsing, they need no second walk.
+  try {
+    WithinLevels sax(out, maxNesting);
+    if (nlohmann::json::sax_parse(text, &sax)) return true;
+  } catch (const nlohmann::json::exception&) {
+  }
+  out = nullptr;
+  // Otherwise the whole document is read again, to name the problem as always.
   try {
     out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

@@ -87,6 +87,9 @@ class ContentReader {
   bool present() const { return present_; }
   const std::string& file() const { return *file_; }
   const std::string& pointer() const { return *Pointer(); }
+  /// The file and pointer texts themselves, to keep without copying them.
+  const std::shared_ptr<const std::string>& fileText() const { return file_; }
+  const std::shared_ptr<const std::string>& pointerText() const { return Pointer(); }
   /// "<file> at <pointer>", or as the options write places.
   std::string Place() const;
 
@@ -194,7 +197,7 @@ class ContentReader {
     if (!value_->is_object()) return ok();
     for (const auto& [key, value] : value_->items()) {
       if (!Accepting()) break;
-      read(key, Member(key));
+      read(key, Child(&value, PointerStep(key), true));
     }
     return ok();
   }
@@ -210,6 +213,11 @@ class ContentReader {
   /// syntax error, or the pointer of a value nested deeper than `maxNesting`.
   static bool ReadFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error,
                        int maxNesting);
+  /// The bytes of a file; false with `error` naming it when it cannot be read.
+  static bool ReadText(const std::filesystem::path& file, std::string& text, std::string& error);
+  /// Parses the text of `file` as ReadFile does, with the same messages.
+  static bool ParseText(const std::filesystem::path& file, const std::string& text,
+                        nlohmann::json& out, std::string& error, int maxNesting);
 
  private:
   struct Record {

@@ -109,11 +109,11 @@ std::vector<std::string> SceneBuilder::WriteFields() {
   for (const PendingFields& pending : pending_) {
     Component& component = *pending.component;
     const ComponentSpec& desc = *pending.desc;
-    for (const auto& [field, value] : desc.fields.items()) {
+    for (const auto& [field, value] : desc.fields->items()) {
       const FieldInfo* info = component.type().FindField(field);
       auto error = info ? info->write(component, value, resolver) : "unknown field";
       if (!error.empty())
-        errors.push_back(desc.file + " at " + desc.pointer + "/" + field + ": " + error);
+        errors.push_back(*desc.file + " at " + *desc.pointer + "/" + field + ": " + error);
     }
   }
   pending_.clear();

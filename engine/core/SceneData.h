@@ -1,6 +1,7 @@
 #pragma once
 // A scene file as read and checked, ready to be built into objects on the main loop.
 #include <glm/glm.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -9,12 +10,33 @@ namespace engine {
 
 struct TypeInfo;
 
+/// A file name or JSON pointer that the specs read from one file share.
+using SpecText = std::shared_ptr<const std::string>;
+inline const SpecText& NoSpecText() {
+  static const auto kNone = std::make_shared<const std::string>();
+  return kNone;
+}
+
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
   bool enabled = true;
-  nlohmann::json fields = nlohmann::json::object();
-  std::string pointer;  ///< JSON pointer of the component in its file, for messages
-  std::string file;
+  /// Field values by name, shared by the copies of a spec (prefab instances, grid cells)
+  /// until one of them changes its own.
+  std::shared_ptr<nlohmann::json> fields = NoFields();
+  SpecText pointer = NoSpecText();  ///< JSON pointer of the component in its file, for messages
+  SpecText file = NoSpecText();
+
+  /// The field values to change, made this spec's own first.
+  nlohmann::json& EditFields() {
+    if (fields.use_count() != 1) fields = std::make_shared<nlohmann::json>(*fields);
+    return *fields;
+  }
+
+ private:
+  static const std::shared_ptr<nlohmann::json>& NoFields() {
+    static const auto kNone = std::make_shared<nlohmann::json>(nlohmann::json::object());
+    return kNone;
+  }
 };
 
 struct ObjectSpec {
@@ -28,8 +50,8 @@ struct ObjectSpec {
   glm::vec3 scale{1.0f};
   std::vector<ComponentSpec> components;
   std::vector<ObjectSpec> children;
-  std::string pointer;
-  std::string file;
+  SpecText pointer = NoSpecText();
+  SpecText file = NoSpecText();
 };
 
 struct SceneData {

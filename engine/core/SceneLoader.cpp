@@ -1,5 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "engine/core/OutsideText.h"
@@ -36,20 +38,84 @@ void RewriteRefs(nlohmann::json& j, const std::set<std::string>& local, const st
   }
 }
 
+// Whether RewriteRefs would change anything: values without such references stay shared.
+bool RefersTo(const nlohmann::json& j, const std::set<std::string>& local,
+              const std::string& rootOld) {
+  if (j.is_object()) {
+    if (j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
+      const auto& target = j["ref"].get_ref<const std::string&>();
+      return (target == rootOld && !rootOld.empty()) || local.count(target);
+    }
+    for (const auto& [key, value] : j.items())
+      if (RefersTo(value, local, rootOld)) return true;
+  } else if (j.is_array()) {
+    for (const auto& value : j)
+      if (RefersTo(value, local, rootOld)) return true;
+  }
+  return false;
+}
+
 void ScopeIds(ObjectSpec& o, const std::set<std::string>& local, const std::string& rootOld,
               const std::string& rootNew, const std::string& prefix, bool isRoot) {
   if (isRoot)
     o.id = rootNew;
   else if (!o.id.empty())
     o.id = prefix + o.id;
-  for (auto& c : o.components) RewriteRefs(c.fields, local, rootOld, rootNew, prefix);
+  for (auto& c : o.components)
+    if (RefersTo(*c.fields, local, rootOld))
+      RewriteRefs(c.EditFields(), local, rootOld, rootNew, prefix);
   for (auto& child : o.children) ScopeIds(child, local, rootOld, rootNew, prefix, false);
 }
+
+// Prefab documents parsed before, by path, each kept with the text it was parsed from: a
+// level's prefabs are read again by every load of it and every instantiation, and a file whose
+// text changed is parsed anew. Loads off the main loop share it. Past its budget it starts
+// again empty, so it holds about one level's prefabs.
+class ParsedPrefabs {
+ public:
+  static ParsedPrefabs& Instance() {
+    static ParsedPrefabs known;
+    return known;
+  }
+
+  std::shared_ptr<const nlohmann::json> Find(const std::string& path, const std::string& text) {
+    const std::lock_guard lock(mutex_);
+    const auto it = files_.find(path);
+    return it != files_.end() && it->second.text == text ? it->second.document : nullptr;
+  }
+
+  void Keep(const std::string& path, std::string text,
+            std::shared_ptr<const nlohmann::json> document) {
+    if (text.size() > kBudget) return;
+    const std::lock_guard lock(mutex_);
+    if (const auto it = files_.find(path); it != files_.end()) {
+      bytes_ -= it->second.text.size();
+      files_.erase(it);
+    }
+    if (bytes_ + text.size() > kBudget) {
+      files_.clear();
+      bytes_ = 0;
+    }
+    bytes_ += text.size();
+    files_[path] = {std::move(text), std::move(document)};
+  }
+
+ private:
+  struct File {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> document;
+  };
+  static constexpr size_t kBudget = 64 * 1024;  // bytes of text
+
+  std::mutex mutex_;
+  std::map<std::string, File> files_;
+  size_t bytes_ = 0;
+};
 
 bool CheckUniqueIds(const ObjectSpec& o, std::map<std::string, std::string>& seen,
                     const ContentReader& scene) {
   if (!o.id.empty()) {
-    const std::string place = ContentReader::Place(o.file, o.pointer);
+    const std::string place = ContentReader::Place(*o.file, *o.pointer);
     auto [it, inserted] = seen.emplace(o.id, place);
     if (!inserted)
       return scene.Report(place + ": id " + Quoted(o.id) + " is already used at " + it->second);
@@ -67,29 +133,32 @@ bool ApplyPlacement(const ContentReader& r, ObjectSpec& out) {
 }
 
 bool ParseComponent(const ContentReader& r, ComponentSpec& out) {
-  const ContentReader type = r.Member("type");
-  if (!r.json().is_object() || !type.json().is_string())
+  const auto type = r.json().is_object() ? r.json().find("type") : r.json().end();
+  if (type == r.json().end() || !type->is_string())
     return r.Problem("a component is an object with a \"type\"");
-  const auto& typeName = type.json().get_ref<const std::string&>();
+  const auto& typeName = type->get_ref<const std::string&>();
   out.type = TypeRegistry::Instance().Find(typeName);
-  out.pointer = r.pointer();
-  out.file = r.file();
+  out.pointer = r.pointerText();
+  out.file = r.fileText();
   if (!out.type || !out.type->create)
-    return type.Problem("unknown component type " + Quoted(typeName));
-  return r.ForEachMember([&](const std::string& key, const ContentReader& value) {
+    return r.Member("type").Problem("unknown component type " + Quoted(typeName));
+  nlohmann::json fields = nlohmann::json::object();
+  const bool read = r.ForEachMember([&](const std::string& key, const ContentReader& value) {
     if (key == "type") return;
     if (key == "enabled")
       value.Bool(out.enabled);
     else if (!out.type->FindField(key))
       value.Problem(typeName + " has no field " + Quoted(key));
     else
-      out.fields[key] = value.json();
+      fields[key] = value.json();
   });
+  if (read && !fields.empty()) out.fields = std::make_shared<nlohmann::json>(std::move(fields));
+  return read;
 }
 
 bool ReadComponents(const ContentReader& object, std::vector<ComponentSpec>& out) {
+  if (!object.Has("components")) return true;
   const ContentReader list = object.Member("components");
-  if (!list.present()) return true;
   if (!list.ExpectArray("expected a list of components")) return false;
   return list.ForEachItem([&](size_t, const ContentReader& item) {
     ComponentSpec c;
@@ -99,8 +168,8 @@ bool ReadComponents(const ContentReader& object, std::vector<ComponentSpec>& out
 
 // {"override": {"Component": {"field": value}}} changes fields of the prefab's components.
 bool ApplyOverrides(const ContentReader& object, const std::string& prefab, ObjectSpec& desc) {
+  if (!object.Has("override")) return true;
   const ContentReader overrides = object.Member("override");
-  if (!overrides.present()) return true;
   if (!overrides.ExpectObject("expected {\"Component\": {fields}}")) return false;
   return overrides.ForEachMember([&](const std::string& typeName, const ContentReader& fields) {
     ComponentSpec* target = nullptr;
@@ -120,9 +189,9 @@ bool ApplyOverrides(const ContentReader& object, const std::string& prefab, Obje
       } else if (!target->type->FindField(key)) {
         value.Problem(typeName + " has no field " + Quoted(key));
       } else {
-        target->fields[key] = value.json();
-        target->pointer = fields.pointer();
-        target->file = fields.file();
+        target->EditFields()[key] = value.json();
+        target->pointer = fields.pointerText();
+        target->file = fields.fileText();
       }
     });
   });
@@ -227,14 +296,15 @@ bool SceneLoader::ExpandPlacements(const ContentReader& object, std::vector<Obje
 }
 
 bool SceneLoader::ParseObject(const ContentReader& object, ObjectSpec& out, int depth) {
+  deepest_ = std::max(deepest_, depth);
   if (depth > kMaxDepth)
     return object.Problem("objects nested too deeply (a prefab that holds itself?)");
   if (!object.ExpectObject() ||
       !object.AllowedKeys({"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
                            "components", "children", "prefab", "override"}))
     return false;
-  out.pointer = object.pointer();
-  out.file = object.file();
+  out.pointer = object.pointerText();
+  out.file = object.fileText();
   if (object.Has("prefab")) return ExpandPrefab(object, out, depth);
   if (object.Has("override"))
     return object.Member("override").Problem("\"override\" needs a \"prefab\"");
@@ -264,51 +334,111 @@ std::optional<ObjectSpec> SceneLoader::LoadPrefab(const std::string& prefab, std
 const nlohmann::json* SceneLoader::PrefabBody(const ContentReader& reference,
                                               const std::string& prefab) {
   if (const auto cached = prefabCache_.find(prefab); cached != prefabCache_.end())
-    return &cached->second;
+    return cached->second.get();
   const auto path = prefabDir_ / (prefab + ".json");
   if (!std::filesystem::exists(path)) {
     reference.Problem("no prefab " + Quoted(prefab) + " (" + path.string() + ")");
     return nullptr;
   }
-  nlohmann::json loaded;
+  std::string text;
   std::string error;
-  if (!ContentReader::ReadFile(path, loaded, error, kMaxNesting)) {
+  if (!ContentReader::ReadText(path, text, error)) {
     reference.Report(error);
     return nullptr;
   }
-  return &prefabCache_.emplace(prefab, std::move(loaded)).first->second;
+  const std::string key = path.string();
+  auto document = ParsedPrefabs::Instance().Find(key, text);
+  if (!document) {
+    auto parsed = std::make_shared<nlohmann::json>();
+    if (!ContentReader::ParseText(path, text, *parsed, error, kMaxNesting)) {
+      reference.Report(error);
+      return nullptr;
+    }
+    document = parsed;
+    ParsedPrefabs::Instance().Keep(key, std::move(text), document);
+  }
+  return prefabCache_.emplace(prefab, std::move(document)).first->second.get();
+}
+
+bool SceneLoader::ParseRemembered(const ContentReader& object, ObjectSpec& out, int depth,
+                                  std::optional<Template>& memo) {
+  // Deeper down the same value may meet the nesting limit: read it again to say where.
+  if (memo && depth + memo->reach <= kMaxDepth) {
+    out = memo->body;
+    instanceCounter_ += memo->instances;
+    deepest_ = std::max(deepest_, depth + memo->reach);
+    return true;
+  }
+  const int outerDeepest = std::max(deepest_, depth);
+  const bool outerKept = numberedIdKept_;
+  const int counterBefore = instanceCounter_;
+  deepest_ = depth;
+  numberedIdKept_ = false;
+  const bool read = ParseObject(object, out, depth);
+  const int reached = deepest_;
+  const bool kept = numberedIdKept_;
+  deepest_ = std::max(outerDeepest, reached);
+  numberedIdKept_ = outerKept || kept;
+  if (!read) return false;
+  // A value holding a numbered id would read differently the next time.
+  if (!kept) {
+    memo.emplace(Template{out, {}, reached - depth, instanceCounter_ - counterBefore});
+    CollectIds(out, memo->local);
+  }
+  return true;
+}
+
+bool SceneLoader::ReadBody(const ContentReader& reference, const std::string& prefab, int depth,
+                           ObjectSpec& out, std::set<std::string>& local) {
+  std::optional<Template>& memo = templates_[prefab];
+  if (!memo || depth + 1 + memo->reach > kMaxDepth) {
+    const nlohmann::json* body = PrefabBody(reference, prefab);
+    if (!body) return false;
+    if (!ParseRemembered(reference.InFile(*body, (prefabDir_ / (prefab + ".json")).string()), out,
+                         depth + 1, memo))
+      return false;
+    if (memo) {
+      local = memo->local;
+    } else {
+      CollectIds(out, local);
+    }
+    return true;
+  }
+  ParseRemembered(reference, out, depth + 1, memo);
+  local = memo->local;
+  return true;
 }
 
 bool SceneLoader::ExpandPrefab(const ContentReader& object, ObjectSpec& out, int depth) {
   const ContentReader reference = object.Member("prefab");
   if (!reference.json().is_string()) return reference.Problem("expected a prefab name");
-  const auto name = reference.json().get<std::string>();
+  const auto& name = reference.json().get_ref<const std::string&>();
   if (!IsPrefabName(name)) return reference.Problem(Quoted(name) + " is not a prefab name");
-  const nlohmann::json* body = PrefabBody(reference, name);
   ObjectSpec desc;
-  if (!body ||
-      !ParseObject(object.InFile(*body, (prefabDir_ / (name + ".json")).string()), desc, depth + 1))
-    return false;
+  std::set<std::string> local;
+  if (!ReadBody(reference, name, depth, desc, local)) return false;
 
   // The instance's own ids and references stay apart from other instances of the prefab.
-  std::set<std::string> local;
-  CollectIds(desc, local);
-  const std::string rootOld = desc.id;
-  const ContentReader id = object.Member("id");
-  const bool named = id.json().is_string();
+  const auto id = object.json().find("id");
+  const bool named = id != object.json().end() && id->is_string();
   const std::string rootNew =
-      named ? id.json().get<std::string>() : "#" + name + "-" + std::to_string(++instanceCounter_);
-  ScopeIds(desc, local, rootOld, rootNew, rootNew + "/", true);
-  if (!named && rootOld.empty() && local.empty())
-    desc.id.clear();  // nothing refers to it, keep the id space clean
+      named ? id->get<std::string>() : "#" + name + "-" + std::to_string(++instanceCounter_);
+  if (local.empty()) {
+    // No ids in the body: nothing in it can refer to one, so there is nothing to rewrite.
+    if (named) desc.id = rootNew;  // else nothing refers to it, keep the id space clean
+  } else {
+    const std::string rootOld = desc.id;
+    ScopeIds(desc, local, rootOld, rootNew, rootNew + "/", true);
+    if (!named) numberedIdKept_ = true;
+  }
 
   if (!ApplyPlacement(object, desc) || !ApplyOverrides(object, name, desc) ||
       !ReadComponents(object, desc.components) ||
       (object.Has("children") &&
        !ParseObjectList(object.Member("children"), desc.children, depth + 1)))
     return false;
-  desc.pointer = object.pointer();
-  desc.file = object.file();
+  desc.pointer = object.pointerText();
+  desc.file = object.fileText();
   out = std::move(desc);
   return true;
 }
@@ -326,6 +456,7 @@ bool SceneLoader::ExpandGrid(const ContentReader& object, std::vector<ObjectSpec
       !rows.ExpectArray("expected a list of texts, one per row") ||
       !cells.ExpectObject("expected {\"X\": \"PrefabName\" or {object}}"))
     return false;
+  std::map<char, std::optional<Template>> read;  // each kind of cell read once
   return rows.ForEachItem([&](size_t r, const ContentReader& rowText) {
     std::string row;
     if (!rowText.Text(row)) return;
@@ -340,7 +471,9 @@ bool SceneLoader::ExpandGrid(const ContentReader& object, std::vector<ObjectSpec
       const nlohmann::json spelled =
           cell.json().is_string() ? nlohmann::json{{"prefab", cell.json()}} : nlohmann::json();
       ObjectSpec desc;
-      if (!ParseObject(spelled.is_null() ? cell : cell.Standing(spelled), desc, depth + 1)) return;
+      if (!ParseRemembered(spelled.is_null() ? cell : cell.Standing(spelled), desc, depth + 1,
+                           read[row[c]]))
+        return;
       desc.position +=
           origin + glm::vec3(step.x * static_cast<float>(c), step.y * static_cast<float>(r),
                              step.z * static_cast<float>(r));

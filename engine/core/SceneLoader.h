@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/ContentReader.h"
@@ -46,9 +47,29 @@ class SceneLoader {
   /// The prefab file's document, read once per loader; null when it cannot be read.
   const nlohmann::json* PrefabBody(const ContentReader& reference, const std::string& prefab);
 
+  /// A prefab's body as read once, before an instance's ids are scoped: a copy serves every
+  /// later instance whose reading could not have gone otherwise.
+  struct Template {
+    ObjectSpec body;
+    std::set<std::string> local;  ///< the body's ids
+    int reach = 0;                ///< nesting the body's reading went below its own
+    int instances = 0;            ///< unnamed prefab instances numbered inside the body
+  };
+  /// Reads `object` at `depth` like ParseObject, or copies what `memo` kept of an earlier
+  /// reading of the same value; keeps this reading in `memo` when a copy may stand for it.
+  bool ParseRemembered(const ContentReader& object, ObjectSpec& out, int depth,
+                       std::optional<Template>& memo);
+  /// The body of `prefab` and its ids, read below `depth` (from the template when it
+  /// serves); false with the problem recorded.
+  bool ReadBody(const ContentReader& reference, const std::string& prefab, int depth,
+                ObjectSpec& out, std::set<std::string>& local);
+
   std::filesystem::path prefabDir_;
-  std::map<std::string, nlohmann::json> prefabCache_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> prefabCache_;
+  std::map<std::string, std::optional<Template>> templates_;
   int instanceCounter_ = 0;
+  int deepest_ = 0;              // deepest nesting a ParseObject call has seen
+  bool numberedIdKept_ = false;  // an unnamed instance kept its numbered id
 };
 
 }  // namespace engine
