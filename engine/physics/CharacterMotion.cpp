@@ -23,10 +23,10 @@ bool GroundedBy(const Separation& s) {
   return !(s.distance > 2.0f * CharacterMotion::kGap || s.normal.y <= kSideLimit);
 }
 
-/// A unit axis exactly: its other two components are zero.
+/// A unit axis exactly: one component of length one, the other two zero.
 bool IsAxis(const glm::vec3& n) {
-  return (n.x == 0.0f) + (n.y == 0.0f) + (n.z == 0.0f) == 2 &&
-         std::abs(n.x) + std::abs(n.y) + std::abs(n.z) == 1.0f;
+  const float x = std::abs(n.x), y = std::abs(n.y), z = std::abs(n.z);
+  return x + z == 0.0f ? y == 1.0f : y == 0.0f && (x == 1.0f ? z == 0.0f : x == 0.0f && z == 1.0f);
 }
 
 /// The capsule was stopped a gap off an unturned box's face, met square (its way out a unit
