@@ -106,7 +106,11 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
     if (mine) continue;
     // Made in place and moved there, as Translated(-origin) would: a shape is 96 bytes. A box
     // has no segment to move.
-    Shape& shape = scratch.obstacles.emplace_back(c, shapeOf(*c)).shape;
+    struct Made {  // the shape made straight into the list's place, not copied there
+      Collider* c;
+      operator CharacterMotion::Obstacle() const { return {c, shapeOf(*c), {}, false}; }
+    };
+    Shape& shape = scratch.obstacles.emplace_back(Made{c}).shape;
     shape.center -= origin;
     if (shape.kind == Shape::Kind::Capsule) {
       shape.a -= origin;
