@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,11 +104,18 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
     if (mine) continue;
-    // Made in place and moved there, as Translated(-origin) would: a shape is 96 bytes.
-    Shape& shape = scratch.obstacles.emplace_back(c, shapeOf(*c)).shape;
+    // Made in place and moved there, as Translated(-origin) would: a shape is 96 bytes. A box
+    // has no segment to move.
+    struct Made {  // the shape made straight into the list's place, not copied there
+      Collider* c;
+      operator CharacterMotion::Obstacle() const { return {c, shapeOf(*c), {}, false}; }
+    };
+    Shape& shape = scratch.obstacles.emplace_back(Made{c}).shape;
     shape.center -= origin;
-    shape.a -= origin;
-    shape.b -= origin;
+    if (shape.kind == Shape::Kind::Capsule) {
+      shape.a -= origin;
+      shape.b -= origin;
+    }
   }
 }
 
@@ -178,8 +186,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   const float halfSegment = at.halfSegment;
   const float r = at.radius;
   const glm::vec3 origin = at.center;
-  Scratch fresh;
-  Scratch& scratch = scratchHeld_ ? fresh : scratch_;
+  std::optional<Scratch> fresh;
+  Scratch& scratch = scratchHeld_ ? fresh.emplace() : scratch_;
   struct Hold {
     bool& held;
     bool was;

@@ -23,6 +23,33 @@ bool GroundedBy(const Separation& s) {
   return !(s.distance > 2.0f * CharacterMotion::kGap || s.normal.y <= kSideLimit);
 }
 
+/// A unit axis exactly: one component of length one, the other two zero.
+bool IsAxis(const glm::vec3& n) {
+  const float x = std::abs(n.x), y = std::abs(n.y), z = std::abs(n.z);
+  return x + z == 0.0f ? y == 1.0f : y == 0.0f && (x == 1.0f ? z == 0.0f : x == 0.0f && z == 1.0f);
+}
+
+/// The capsule was stopped a gap off an unturned box's face, met square (its way out a unit
+/// axis, the box's own), and what is left of the motion was made to leave that face or run
+/// along it: along that axis the rest of the motion is then zero or away, exactly (the slide
+/// takes the face's whole component out, and a crease with another face has none of it).
+/// Put back along that axis only, the capsule keeps its other coordinates, so the next sweep
+/// would find the same way out and nothing closing on it: that box cannot be touched there.
+bool SquareOnFace(const CharacterMotion::Obstacle& o, const Separation& at,
+                  const glm::vec3& plane) {
+  return o.unturnedBox && at.distance > 0.0f && plane == at.normal && IsAxis(at.normal);
+}
+
+/// After SquareOnFace(o, at, ...) held for the stop at `stop`: `p` is as high and over the
+/// same top face (the tests the gap itself makes), and that face is a top.
+bool OverTop(const CharacterMotion::Obstacle& o, const Separation& at, const glm::vec3& stop,
+             const glm::vec3& p) {
+  const Shape& box = o.shape;
+  return at.normal.y == 1.0f && p.y == stop.y &&
+         std::abs(p.x - box.center.x) - box.half.x <= 0.0f &&
+         std::abs(p.z - box.center.z) - box.half.z <= 0.0f;
+}
+
 }  // namespace
 
 float CharacterMotion::CosSlopeLimit(float degrees) {
@@ -64,9 +91,11 @@ void CharacterMotion::PushOut(glm::vec3& p) const {
 
 // Inlined into Slide, its one caller, which calls it every frame.
 [[gnu::always_inline]] inline bool CharacterMotion::Sweep(const glm::vec3& p,
-                                                          const glm::vec3& motion, Hit& hit) const {
+                                                          const glm::vec3& motion,
+                                                          const Obstacle* settled, Hit& hit) const {
   bool found = false;
   for (const Obstacle& o : obstacles_) {
+    if (&o == settled) continue;
     float t = 0.0f;
     Separation s = At(p, o);
     float approach = -glm::dot(motion, s.normal);
@@ -106,9 +135,11 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
   int planeCount = 0;
   glm::vec3 remaining = motion;
   Hit hit;  // each sweep that finds a touch fills it afresh
+  const Obstacle* settled = nullptr;
+  glm::vec3 settledAt(0.0f);
   for (int i = 0; i < std::min(slides, kSlides); ++i) {
     if (glm::dot(remaining, remaining) < 1e-14f) break;
-    if (!Sweep(p, remaining, hit)) {
+    if (!Sweep(p, remaining, settled, hit)) {
       p += remaining;
       break;
     }
@@ -146,6 +177,16 @@ CollisionFlags CharacterMotion::Slide(glm::vec3& p, const glm::vec3& motion,
     for (int k = 0; k < planeCount; ++k)
       if (glm::dot(remaining, planes[k]) < -1e-6f) remaining = glm::vec3(0.0f);
     planes[planeCount++] = plane;
+    settled = SquareOnFace(*hit.obstacle, hit.separation, plane) ? hit.obstacle : nullptr;
+    settledAt = p;
+  }
+  // Stopped on a top face, then moved only across it and still over it: the box's gap there
+  // is the one where it stopped (only the height and whether it is over the face count), a
+  // gap off its top.
+  resting_ = nullptr;
+  if (settled && OverTop(*settled, hit.separation, settledAt, p)) {
+    resting_ = settled;
+    restingAt_ = p;
   }
   return flags;
 }

@@ -55,6 +55,7 @@ class CharacterMotion {
   /// True when the capsule at `p` touches something below it; `surface` gets the most
   /// upward-facing such surface (see Separation::surface).
   bool Grounded(const glm::vec3& p, glm::vec3* surface = nullptr) const {
+    if (!surface && resting_ && p == restingAt_) return true;
     return !surface && p == glm::vec3(0.0f) ? groundedAtStart_ : GroundedAt(p, surface);
   }
   /// A surface with this normal can be stood and walked on.
@@ -76,7 +77,8 @@ class CharacterMotion {
   Separation At(const glm::vec3& p, const Obstacle& o) const {
     return p == glm::vec3(0.0f) ? o.atStart : Gap(p, o);
   }
-  bool Sweep(const glm::vec3& p, const glm::vec3& motion, Hit& hit) const;
+  /// `settled`: an obstacle known not to be touched along this motion (or null).
+  bool Sweep(const glm::vec3& p, const glm::vec3& motion, const Obstacle* settled, Hit& hit) const;
   void PushOut(glm::vec3& p) const;
   bool GroundedAt(const glm::vec3& p, glm::vec3* surface) const;
 
@@ -87,6 +89,10 @@ class CharacterMotion {
   /// What the start point is known to give (made once, asked for by every move).
   bool startsClear_ = true;  ///< no obstacle within a touch of it
   bool groundedAtStart_ = false;
+  /// The last slide ended at restingAt_ over the top face it was last stopped on, met square:
+  /// that box grounds the capsule there (null when not known).
+  mutable const Obstacle* resting_ = nullptr;
+  mutable glm::vec3 restingAt_{0.0f};
 };
 
 }  // namespace engine

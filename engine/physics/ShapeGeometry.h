@@ -90,9 +90,26 @@ inline Separation ShapeGeometry::UprightSegmentToBox(float x, float ya, float yb
     const float hi = ya < yb ? yb : ya;
     y = hi >= -h.y ? -h.y : hi;
   }
-  const float ex = std::max(std::abs(x) - h.x, 0.0f);
+  const float ax = std::abs(x);
+  const float az = std::abs(z);
+  if (ax <= h.x && az <= h.z) {
+    // Over or under the box (a runner on its floor): the excess across is zero, the sums
+    // below reduce to ey * ey and the nearest point keeps x and z, the same numbers.
+    const float ey = std::abs(y) - h.y;
+    if (!(ey > 0.0f) || !(ey * ey > kTiny))
+      return InsideBox(glm::vec3(x, ya, z), glm::vec3(x, yb, z), glm::vec3(x, y, z), box);
+    const float qy = y < -h.y ? -h.y : (h.y < y ? h.y : y);
+    const float dist = std::sqrt(ey * ey);
+    Separation out;
+    out.distance = dist;
+    out.normal = glm::vec3(0.0f, (y - qy) / dist, 0.0f);
+    out.point = box.center + glm::vec3(x, qy, z);
+    out.surface = out.normal;
+    return out;
+  }
+  const float ex = std::max(ax - h.x, 0.0f);
   const float ey = std::max(std::abs(y) - h.y, 0.0f);
-  const float ez = std::max(std::abs(z) - h.z, 0.0f);
+  const float ez = std::max(az - h.z, 0.0f);
   // Summed as the general search sums, so that a compiler fusing multiplies and adds fuses
   // both alike.
   float best = 0.0f;
