@@ -67,7 +67,8 @@ bool RedisTestServer::Start() {
     pid_ = -1;
     return false;
   }
-  for (int attempt = 0; attempt < 200; ++attempt) {
+  // Up to ten seconds: a fully loaded machine (a whole suite in parallel) starts it slowly.
+  for (int attempt = 0; attempt < 400; ++attempt) {
     if (client_ != nullptr) redisFree(client_);
     client_ = redisConnect("127.0.0.1", port_);
     if (client_ != nullptr && client_->err == 0) {

@@ -82,6 +82,7 @@ TEST(RemoteServicesTest, ScoresFromSeveralDevicesRankByEachDevicesBest) {
 
 TEST(RemoteServicesTest, EventsGoToTheStreamWithTheirFields) {
   RedisTestServer server;
+  ASSERT_TRUE(server.running()) << "redis-server did not start";
   kestrel::test::TempFolder data;
   Runtime runtime(WithData(data.path()));
   RemoteServices::Of(runtime).Connect(Quick(server.port()));
@@ -104,6 +105,7 @@ TEST(RemoteServicesTest, EventsGoToTheStreamWithTheirFields) {
 
 TEST(RemoteServicesTest, AServerKilledMidRunAndRestartedLosesNoEvent) {
   RedisTestServer server;
+  ASSERT_TRUE(server.running()) << "redis-server did not start";
   kestrel::test::TempFolder data;
   const auto outbox = data / ServiceOutbox::kFileName;
   std::set<std::string> expected;
