@@ -86,9 +86,17 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ : 1 = false;
   bool enableDelivered_ : 1 = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ : 1 = false;
-  // Both flags above, kept beside them (in bytes that were padding): one test a step.
+  // Both flags above, kept beside them (in bytes that were padding): one test a step. The
+  // two flags are set only through these, which keep it.
   bool steppable_ = false;
-  void NoteSteppable() { steppable_ = enableDelivered_ && started_; }
+  void SetStarted(bool started) {
+    started_ = started;
+    steppable_ = enableDelivered_ && started_;
+  }
+  void SetEnableDelivered(bool delivered) {
+    enableDelivered_ = delivered;
+    steppable_ = enableDelivered_ && started_;
+  }
   uint32_t order_ = 0;  // position in scene order, refreshed when the tree changes
   // The low 32 bits of the frame count it was enabled in; only ever compared for equality
   // with the frame now, so the count wrapping round (after two years at 60 frames a

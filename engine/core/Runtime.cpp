@@ -221,8 +221,7 @@ void Runtime::RunStarts() {
       c->startQueued_ = false;
       continue;
     }
-    c->started_ = true;
-    c->NoteSteppable();
+    c->SetStarted(true);
     c->startQueued_ = false;
     SafeCall(*c, "start", [&] { c->OnStart(); });
   }
@@ -347,16 +346,14 @@ void Runtime::DeactivateTree(Object& object, bool stopRoutines) {
 
 void Runtime::EnableComponent(Component& c) {
   if (!c.enabled_ || c.enableDelivered_) return;
-  c.enableDelivered_ = true;
-  c.NoteSteppable();
+  c.SetEnableDelivered(true);
   c.enabledFrame_ = static_cast<uint32_t>(time_.frameCount);
   SafeCall(c, "enable", [&] { c.OnEnable(); });
   if (!c.started_ && !c.startQueued_ && c.enableDelivered_) {
     // Nothing to wait for without a start step (a level's many colliders); its per-frame
     // steps still begin next frame.
     if (!(c.type().hooks & kHookStart)) {
-      c.started_ = true;
-      c.NoteSteppable();
+      c.SetStarted(true);
       return;
     }
     c.startQueued_ = true;
@@ -367,8 +364,7 @@ void Runtime::EnableComponent(Component& c) {
 void Runtime::DisableComponent(Component& c, bool stopRoutines) {
   if (stopRoutines) scheduler_.StopRoutines(c);
   if (!c.enableDelivered_) return;
-  c.enableDelivered_ = false;
-  c.NoteSteppable();
+  c.SetEnableDelivered(false);
   SafeCall(c, "disable", [&] { c.OnDisable(); });
 }
 

@@ -20,13 +20,13 @@ inline const SpecText& NoSpecText() {
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
   bool enabled = true;
-  /// Field values by name, shared by the copies of a spec (prefab instances, grid cells)
-  /// until one of them changes its own.
+  /// Field values by name, shared by the copies of one component as read (prefab instances,
+  /// grid cells) until one of them changes its own.
   std::shared_ptr<nlohmann::json> fields = NoFields();
   SpecText pointer = NoSpecText();  ///< JSON pointer of the component in its file, for messages
   SpecText file = NoSpecText();
 
-  /// The field values to change, made this spec's own first.
+  /// The field values to change, made this component's own first.
   nlohmann::json& EditFields() {
     if (fields.use_count() != 1) fields = std::make_shared<nlohmann::json>(*fields);
     return *fields;

@@ -46,9 +46,7 @@ Shape CapsuleCollider::ComputeShape() const {
   // other fields hold their defaults already.
   Shape& shape = made_.shape;
   shape.kind = Shape::Kind::Capsule;
-  shape.a = c - half;
-  shape.b = c + half;
-  shape.center = (shape.a + shape.b) * 0.5f;
+  shape.PlaceSegment(c - half, c + half);
   shape.radius = made_.radius;
   return shape;
 }

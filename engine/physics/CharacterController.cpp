@@ -63,9 +63,7 @@ const CharacterController::Placed& CharacterController::PlaceAgain() const {
     const glm::vec3 up(0.0f, placed_.halfSegment, 0.0f);
     placed_.version = t.version();
     placed_.center = c;
-    placed_.shape.a = c - up;
-    placed_.shape.b = c + up;
-    placed_.shape.center = (placed_.shape.a + placed_.shape.b) * 0.5f;
+    placed_.shape.PlaceSegment(c - up, c + up);
     return placed_;
   }
   const glm::vec3 scale = glm::abs(t.lossyScale());

@@ -15,9 +15,7 @@ Shape Shape::Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3
 Shape Shape::Capsule(const glm::vec3& a, const glm::vec3& b, float radius) {
   Shape s;
   s.kind = Kind::Capsule;
-  s.center = (a + b) * 0.5f;
-  s.a = a;
-  s.b = b;
+  s.PlaceSegment(a, b);
   s.radius = radius;
   return s;
 }

@@ -25,6 +25,12 @@ struct Shape {
 
   static Shape Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3& half);
   static Shape Capsule(const glm::vec3& a, const glm::vec3& b, float radius);
+  /// Capsule: gives the segment new ends, in place (a kept capsule moved).
+  void PlaceSegment(const glm::vec3& from, const glm::vec3& to) {
+    a = from;
+    b = to;
+    center = (from + to) * 0.5f;
+  }
 
   /// The world axis-aligned box around the shape.
   Bounds Aabb() const;

@@ -129,6 +129,18 @@ class PhysicsTest : public ::testing::Test {
     });
   }
 
+  /// A runner's body: a controller and a trigger capsule on one object.
+  CharacterController& ControllerWithFeeler(const std::string& name, const glm::vec3& position) {
+    CharacterController& runner = Controller(name, position);
+    runner.object().SetActive(false);
+    auto* feeler = runner.object().AddComponent<CapsuleCollider>();
+    feeler->radius = 0.3f;
+    feeler->height = 1.0f;
+    feeler->isTrigger = true;
+    runner.object().SetActive(true);
+    return runner;
+  }
+
   PhysicsRecorder& RecorderOf(Component& c) { return *c.GetComponent<PhysicsRecorder>(); }
 
   void Frames(int n) {

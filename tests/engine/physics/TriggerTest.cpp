@@ -128,13 +128,7 @@ TEST_F(TriggerTest, OverlapsBegunWhileTimeIsHeldReportWhenItResumes) {
 // body near, its own colliders are all a look finds; the pairs it had must still end there.
 TEST_F(TriggerTest, ABodyOfTwoVolumesLeavesItsPairsWhereNothingElseIsNear) {
   Trigger("Coin", glm::vec3(0, 0.5f, 5), 0.3f);
-  CharacterController& runner = Controller("Runner", glm::vec3(0, 0.5f, 0));
-  runner.object().SetActive(false);
-  auto* feeler = runner.object().AddComponent<CapsuleCollider>();
-  feeler->radius = 0.3f;
-  feeler->height = 1.0f;
-  feeler->isTrigger = true;
-  runner.object().SetActive(true);
+  CharacterController& runner = ControllerWithFeeler("Runner", glm::vec3(0, 0.5f, 0));
   Frames(2);
   EXPECT_TRUE(TakeJournal().empty()) << "parts of one body never report to each other";
   const Lines both{"Coin enter Runner", "Coin enter Runner", "Runner enter Coin",
@@ -170,13 +164,7 @@ TEST_F(TriggerTest, WhatJoinsOrMovesNearARunnerAfterItsMoveIsSeenAtTheStep) {
   for (const Case& k : cases) {
     x += 50.0f;
     const std::string name = std::string("Runner ") + k.what;
-    CharacterController& runner = Controller(name, glm::vec3(x, 0.5f, 0));
-    runner.object().SetActive(false);
-    auto* feeler = runner.object().AddComponent<CapsuleCollider>();
-    feeler->radius = 0.3f;
-    feeler->height = 1.0f;
-    feeler->isTrigger = true;
-    runner.object().SetActive(true);
+    CharacterController& runner = ControllerWithFeeler(name, glm::vec3(x, 0.5f, 0));
     std::vector<BoxCollider*> far;
     for (int i = 0; i < k.farMoves; ++i)
       far.push_back(
