@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
@@ -77,6 +78,15 @@ void Transform::TellDependents() {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
+  // Most objects of a level are never turned; the general product gives exactly this then
+  // (unit diagonal, +0 elsewhere, times the scale, keeping the zeros' signs).
+  static constexpr glm::quat kUnturned{1.0f, 0.0f, 0.0f, 0.0f};
+  if (std::memcmp(&localRotation_, &kUnturned, sizeof kUnturned) == 0) {
+    const glm::vec3& s = localScale_;
+    return glm::mat4(s.x, 0.0f * s.x, 0.0f * s.x, 0.0f, 0.0f * s.y, s.y, 0.0f * s.y, 0.0f,
+                     0.0f * s.z, 0.0f * s.z, s.z, 0.0f, localPosition_.x, localPosition_.y,
+                     localPosition_.z, 1.0f);
+  }
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   glm::mat4 m(r[0][0] * localScale_.x, r[0][1] * localScale_.x, r[0][2] * localScale_.x, 0.0f,
               r[1][0] * localScale_.y, r[1][1] * localScale_.y, r[1][2] * localScale_.y, 0.0f,

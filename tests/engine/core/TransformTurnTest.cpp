@@ -1,7 +1,9 @@
 // Turns: Euler angles match the full z-x-y product whichever axes are zero, Rotate turns
-// about the object's own axes, and rotations stay unit length however many turns add up.
+// about the object's own axes, rotations stay unit length however many turns add up, and an
+// unturned object's matrix is the general one to the bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Runtime.h"
@@ -22,6 +24,29 @@ TEST(TransformTurnTest, MatchesTheFullProductForEveryMixOfZeroAxes) {
     const glm::quat q = Transform::QuatFromEuler(degrees);
     for (int i = 0; i < 4; ++i)
       EXPECT_NEAR(q[i], full[i], 1e-6f) << degrees.x << "," << degrees.y << "," << degrees.z;
+  }
+}
+
+// An unturned object's matrix is made without the rotation's product: it must be the
+// product's result to the bit, zeros' signs included, whatever the scale.
+TEST(TransformTurnTest, AnUnturnedMatrixIsTheGeneralProductToTheBit) {
+  Runtime runtime{kestrel::test::EngineContentConfig()};
+  Object& o = runtime.CreateObject("Box");
+  const glm::vec3 scales[] = {{1, 1, 1}, {2, 0.5f, 3}, {-1, 2, -0.25f}, {0, -0.0f, 1}};
+  for (const glm::vec3& scale : scales) {
+    o.transform().SetLocalPosition({1.5f, -2.0f, 40.25f});
+    o.transform().SetLocalScale(scale);
+    const glm::mat3 r = glm::mat3_cast(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    glm::mat4 expected(1.0f);
+    for (int c = 0; c < 3; ++c)
+      for (int row = 0; row < 3; ++row) expected[c][row] = r[c][row] * scale[c];
+    expected[3] = glm::vec4(1.5f, -2.0f, 40.25f, 1.0f);
+    const glm::mat4 made = o.transform().localToWorld();
+    for (int c = 0; c < 4; ++c)
+      for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(std::signbit(made[c][row]), std::signbit(expected[c][row]))
+            << "scale " << scale.x << "," << scale.y << "," << scale.z << " at " << c << row;
+    EXPECT_EQ(made, expected);
   }
 }
 
