@@ -1,7 +1,9 @@
 // Loading the game's own scenes: every scene file of the content folder, each loaded several
-// times into a fresh runtime (read, parse, prefabs, objects, creation steps, and the first
-// making of its sounds), median kept; then again and again into one runtime, as a level is
-// loaded once more after the first time (sounds already made).
+// times into a fresh runtime (objects, creation steps, and the first making of its sounds;
+// the file's reading is kept by the process after its first load), median kept; then again
+// and again into one runtime, as a level is loaded once more after the first time (sounds
+// already made). The first load of each scene in the process, read, parsed and checked in
+// full, is one figure of its own.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -79,10 +81,14 @@ int main(int argc, char** argv) {
     results.Add("scene loads", "none: no scene files in " + contentDir + "/scenes");
     return 0;
   }
+  std::vector<double> firsts;
+  std::string slowest;
   for (const auto& [name, file] : scenes) {
     {
-      engine::Runtime first(Config(contentDir));  // first use: file cache, lazily made tables
-      Load(first, name, file);
+      // First use: the file read and checked in full, lazily made tables.
+      engine::Runtime first(Config(contentDir));
+      firsts.push_back(Load(first, name, file));
+      if (firsts.back() >= *std::max_element(firsts.begin(), firsts.end())) slowest = name;
     }
     std::vector<double> fresh;
     std::vector<double> again;
@@ -106,5 +112,8 @@ int main(int argc, char** argv) {
           "scene load " + name + ", loaded again, median of " + std::to_string(again.size()),
           Spread(kestrel::bench::SampleStats::Of(again)));
   }
+  results.Add("scene loads, the first of each scene in the process, one load of each of " +
+                  std::to_string(firsts.size()) + " scenes",
+              Spread(kestrel::bench::SampleStats::Of(firsts)) + ", slowest " + slowest);
   return 0;
 }

@@ -22,8 +22,8 @@ class LoadOperation {
  private:
   friend class SceneLoads;
   std::string sceneName_;
-  std::future<std::shared_ptr<SceneData>> pending_;
-  std::shared_ptr<SceneData> prepared_;
+  std::future<std::shared_ptr<const SceneData>> pending_;
+  std::shared_ptr<const SceneData> prepared_;
   float progress_ = 0.0f;
   bool done_ = false;
   bool failed_ = false;

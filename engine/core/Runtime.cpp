@@ -539,7 +539,7 @@ bool Runtime::LoadSceneImmediately(std::string_view name) {
   return SwitchToScene(*data, sceneList_.IndexOf(name).value_or(-1));
 }
 
-bool Runtime::LoadSceneData(std::shared_ptr<SceneData> data, int buildIndex) {
+bool Runtime::LoadSceneData(std::shared_ptr<const SceneData> data, int buildIndex) {
   if (RefuseInFrame("Runtime::LoadSceneData")) return false;
   if (!data) return false;
   return SwitchToScene(*data, buildIndex);

@@ -126,7 +126,7 @@ class Runtime {
   bool LoadSceneImmediately(std::string_view name);
   /// Builds scene data as the active scene right now (tests, generated scenes); not from
   /// inside a frame either.
-  bool LoadSceneData(std::shared_ptr<SceneData> data, int buildIndex = -1);
+  bool LoadSceneData(std::shared_ptr<const SceneData> data, int buildIndex = -1);
   const std::string& lastLoadError() const { return lastLoadError_; }
 
   // Platform ---------------------------------------------------------------------------------

@@ -205,13 +205,19 @@ bool IsPrefabName(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<SceneData> SceneLoader::LoadFile(const std::string& sceneName,
-                                                 const std::filesystem::path& file,
-                                                 std::string& error) {
+std::shared_ptr<const SceneData> SceneLoader::LoadFile(const std::string& sceneName,
+                                                       const std::filesystem::path& file,
+                                                       std::string& error) {
+  std::string text;
+  if (!ContentReader::ReadText(file, text, error)) return nullptr;
+  const std::string key = ParsedScenes::Key(sceneName, file.string(), prefabDir_.string());
+  if (auto known = ParsedScenes::Instance().Find(key, text)) return known;
   nlohmann::json root;
-  // ReadFile has measured the nesting already.
-  if (!ContentReader::ReadFile(file, root, error, kMaxNesting)) return nullptr;
-  return ParseChecked(sceneName, root, file.string(), error);
+  // ParseText measures the nesting as it goes.
+  if (!ContentReader::ParseText(file, text, root, error, kMaxNesting)) return nullptr;
+  std::shared_ptr<const SceneData> data = ParseChecked(sceneName, root, file.string(), error);
+  if (data) ParsedScenes::Instance().Keep(key, std::move(text), std::move(prefabsRead_), data);
+  return data;
 }
 
 std::shared_ptr<SceneData> SceneLoader::LoadJson(const std::string& sceneName,
@@ -347,6 +353,7 @@ const nlohmann::json* SceneLoader::PrefabBody(const ContentReader& reference,
     return nullptr;
   }
   const std::string key = path.string();
+  prefabsRead_.push_back({key, text});
   auto document = ParsedPrefabs::Instance().Find(key, text);
   if (!document) {
     auto parsed = std::make_shared<nlohmann::json>();

@@ -9,8 +9,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/ContentReader.h"
+#include "engine/core/ParsedScenes.h"
 #include "engine/core/SceneData.h"
 
 namespace engine {
@@ -23,9 +25,10 @@ class SceneLoader {
 
   explicit SceneLoader(std::filesystem::path prefabDir) : prefabDir_(std::move(prefabDir)) {}
 
-  /// The whole scene file, or nullptr with `error` naming file, place and problem.
-  std::shared_ptr<SceneData> LoadFile(const std::string& sceneName,
-                                      const std::filesystem::path& file, std::string& error);
+  /// The whole scene file, or nullptr with `error` naming file, place and problem. A file
+  /// read before from the same texts (its own and its prefabs') is not read again.
+  std::shared_ptr<const SceneData> LoadFile(const std::string& sceneName,
+                                            const std::filesystem::path& file, std::string& error);
   /// A scene from JSON already in memory (tests, generated scenes).
   std::shared_ptr<SceneData> LoadJson(const std::string& sceneName, const nlohmann::json& root,
                                       const std::string& file, std::string& error);
@@ -67,6 +70,7 @@ class SceneLoader {
   std::filesystem::path prefabDir_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>> prefabCache_;
   std::map<std::string, std::optional<Template>> templates_;
+  std::vector<ParsedScenes::Source> prefabsRead_;  // the texts this reading's prefabs had
   int instanceCounter_ = 0;
   int deepest_ = 0;              // deepest nesting a ParseObject call has seen
   bool numberedIdKept_ = false;  // an unnamed instance kept its numbered id

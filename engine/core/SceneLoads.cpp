@@ -21,8 +21,8 @@ std::string NotLoaded(const std::string& scene) {
 
 SceneLoads::~SceneLoads() = default;
 
-std::shared_ptr<SceneData> SceneLoads::Read(const SceneList& scenes, const std::string& name,
-                                            std::string& error) {
+std::shared_ptr<const SceneData> SceneLoads::Read(const SceneList& scenes, const std::string& name,
+                                                  std::string& error) {
   auto file = scenes.FileOf(name);
   if (!file) {
     error = "Scene '" + name + "' is not in the scene list";
@@ -42,14 +42,14 @@ std::shared_ptr<LoadOperation> SceneLoads::StartBackground(const std::string& na
   op->sceneName_ = name;
   op->requestedFrame_ = frame;
   LoadOperation* raw = op.get();
-  op->pending_ = std::async(
-      std::launch::async,
-      [raw, sceneName = name, path = file, prefabs = prefabDir]() -> std::shared_ptr<SceneData> {
-        SceneLoader loader(prefabs);
-        auto data = loader.LoadFile(sceneName, path, raw->error_);
-        if (!data) raw->error_ += NotLoaded(sceneName);
-        return data;
-      });
+  op->pending_ = std::async(std::launch::async,
+                            [raw, sceneName = name, path = file,
+                             prefabs = prefabDir]() -> std::shared_ptr<const SceneData> {
+                              SceneLoader loader(prefabs);
+                              auto data = loader.LoadFile(sceneName, path, raw->error_);
+                              if (!data) raw->error_ += NotLoaded(sceneName);
+                              return data;
+                            });
   background_.push_back(op);
   return op;
 }

@@ -20,15 +20,15 @@ class SceneLoads {
   /// A load to carry out at the end of a frame.
   struct Request {
     std::string name;
-    std::shared_ptr<SceneData> data;  ///< already read (background loads)
+    std::shared_ptr<const SceneData> data;  ///< already read (background loads)
     std::shared_ptr<LoadOperation> operation;
   };
 
   ~SceneLoads();
 
   /// Reads a scene of the list now; nullptr with `error` naming file, place and problem.
-  static std::shared_ptr<SceneData> Read(const SceneList& scenes, const std::string& name,
-                                         std::string& error);
+  static std::shared_ptr<const SceneData> Read(const SceneList& scenes, const std::string& name,
+                                               std::string& error);
 
   /// Starts reading `file` off the main loop; it is looked at from the frame after `frame`.
   std::shared_ptr<LoadOperation> StartBackground(const std::string& name,

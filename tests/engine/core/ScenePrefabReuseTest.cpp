@@ -32,7 +32,7 @@ class ScenePrefabReuseTest : public ::testing::Test {
     TempFolder::Write(folder / "prefabs/Pair.json", kPair);
     TempFolder::Write(folder / "prefabs/Holder.json", kHolder);
   }
-  std::shared_ptr<SceneData> Load(const std::string& objects) {
+  std::shared_ptr<const SceneData> Load(const std::string& objects) {
     TempFolder::Write(folder / "scene.json", R"({"objects": )" + objects + "}");
     SceneLoader loader(folder / "prefabs");
     auto data = loader.LoadFile("S", folder / "scene.json", error);
