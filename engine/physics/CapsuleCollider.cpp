@@ -35,8 +35,11 @@ Shape CapsuleCollider::ComputeShape() const {
     made_.frameValid = root;
     made_.rotation = t.localRotation();
     made_.scale = t.localScale();
+    made_.turnedXY = m[0] * center.x + m[1] * center.y;
+    made_.turnedZ = m[2] * center.z;
   }
-  const glm::vec3 c(m * glm::vec4(center, 1.0f));
+  // m * vec4(center, 1) in the product's own order: (m0 x + m1 y) + (m2 z + m3 1).
+  const glm::vec3 c(made_.turnedXY + (made_.turnedZ + m[3] * 1.0f));
   const glm::vec3 half = made_.unit * made_.halfSegment;
   made_.valid = true;
   made_.version = t.version();

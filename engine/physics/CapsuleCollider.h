@@ -43,6 +43,10 @@ class CapsuleCollider : public Collider {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     glm::mat4 frame{1.0f};
+    /// The first three columns' part of the centre's product with the frame, summed as the
+    /// matrix product sums them: a moved root adds only its position.
+    glm::vec4 turnedXY{0.0f};
+    glm::vec4 turnedZ{0.0f};
     float radius = 0.0f;
     float halfSegment = 0.0f;
     glm::vec3 unit{0.0f};

@@ -94,7 +94,7 @@ void TriggerTracker::Step(PhysicsWorld& world, std::vector<Event>& events) {
     if (i < runEnd && runAlone_)
       LookAlone(world, id, events);
     else if (i < runEnd)
-      Look(world, id, runBoxes_[i - runStart], &shared_, events);
+      Look(world, id, runBoxes_[i - runStart], runShared_, events);
     else
       Look(world, id, SweptBoxOf(world, id), nullptr, events);
   }
@@ -126,10 +126,18 @@ size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& q
       box.max = glm::max(box.max, swept.max);
     }
   }
-  if (AloneByLastQuery(world, queue, at, end, box)) {
-    runAlone_ = true;
-    return end;
+  switch (ByLastQuery(world, queue, at, end, box)) {
+    case Last::Alone:
+      runAlone_ = true;
+      return end;
+    case Last::Near:
+      runAlone_ = false;
+      runShared_ = &world.scratch_;
+      return end;
+    case Last::Unknown:
+      break;
   }
+  runShared_ = &shared_;
   shared_.clear();
   world.grid_.Query(box, shared_);
   // Only the run's own colliders near: parts of one body never report to each other.
@@ -140,16 +148,18 @@ size_t TriggerTracker::ShareQuery(PhysicsWorld& world, const std::vector<int>& q
   return end;
 }
 
-bool TriggerTracker::AloneByLastQuery(const PhysicsWorld& world, const std::vector<int>& queue,
-                                      size_t at, size_t end, const Bounds& box) const {
+TriggerTracker::Last TriggerTracker::ByLastQuery(const PhysicsWorld& world,
+                                                 const std::vector<int>& queue, size_t at,
+                                                 size_t end, const Bounds& box) const {
   // Items that have not changed since the world's last query and touch `box` within its box
-  // are among its answer; those that changed must be the run's own.
+  // are among its answer; those that changed must be the run's own (which never report to
+  // each other).
   const auto& last = world.lastQuery_;
   const Bounds& near = last.box;
   if (!last.valid ||
       !(box.min.x >= near.min.x && box.min.y >= near.min.y && box.min.z >= near.min.z &&
         box.max.x <= near.max.x && box.max.y <= near.max.y && box.max.z <= near.max.z))
-    return false;
+    return Last::Unknown;
   const int* run = queue.data() + at;
   const size_t n = end - at;
   auto inRun = [&](int id) {
@@ -157,7 +167,7 @@ bool TriggerTracker::AloneByLastQuery(const PhysicsWorld& world, const std::vect
       if (run[k] == id) return true;
     return false;
   };
-  if (!world.grid_.ChangedOnly(last.changes, inRun)) return false;
+  if (!world.grid_.ChangedOnly(last.changes, inRun)) return Last::Unknown;
   // Touch in lanes: the low corner against the box's high one, the high against its low (NaN
   // fails a compare, as in Touch).
   using Lanes = float __attribute__((vector_size(16)));
@@ -175,9 +185,9 @@ bool TriggerTracker::AloneByLastQuery(const PhysicsWorld& world, const std::vect
     const IntLanes in = (lo <= high) & (hi >= low);
     uint64_t halves[2];  // every lane true: both halves all ones
     std::memcpy(halves, &in, sizeof halves);
-    if ((halves[0] & halves[1]) == ~uint64_t(0) && !inRun(id)) return false;
+    if ((halves[0] & halves[1]) == ~uint64_t(0) && !inRun(id)) return Last::Near;
   }
-  return true;
+  return Last::Alone;
 }
 
 void TriggerTracker::LookAlone(PhysicsWorld& world, int id, std::vector<Event>& events) {

@@ -62,10 +62,14 @@ class TriggerTracker {
   /// each one's swept box in runBoxes_; the index past that run (at itself when the run has
   /// only one).
   size_t ShareQuery(PhysicsWorld& world, const std::vector<int>& queue, size_t at);
-  /// Whether the world's last query shows that nothing but the run queue[at, end) touches
-  /// `box` (false when it cannot tell).
-  bool AloneByLastQuery(const PhysicsWorld& world, const std::vector<int>& queue, size_t at,
-                        size_t end, const Bounds& box) const;
+  /// What the world's last query tells of `box`, around the run queue[at, end).
+  enum class Last {
+    Unknown,  ///< nothing: the box reaches outside it, or other items changed since
+    Alone,    ///< nothing but the run's own colliders touches the box
+    Near,     ///< others touch it, and its answer holds every one of them
+  };
+  Last ByLastQuery(const PhysicsWorld& world, const std::vector<int>& queue, size_t at, size_t end,
+                   const Bounds& box) const;
   /// The box the collider covered along its travel since the last step.
   static Bounds SweptBoxOf(const PhysicsWorld& world, int id);
   /// Touched somewhere along the travel since the last step (not only where it ended).
@@ -90,6 +94,9 @@ class TriggerTracker {
   std::unordered_map<int, std::vector<int>> partners_;
   std::vector<int> candidates_;
   std::vector<int> shared_;
+  /// The current run's shared answer: shared_, or the world's last query's when that holds
+  /// everything near the run (a superset is fine: each look keeps what its own box touches).
+  const std::vector<int>* runShared_ = &shared_;
   std::vector<Bounds> runBoxes_;
   bool runAlone_ = false;  ///< shared_ holds only the current run's colliders
   std::vector<int> touching_;

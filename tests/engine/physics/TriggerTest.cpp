@@ -192,5 +192,43 @@ TEST_F(TriggerTest, WhatJoinsOrMovesNearARunnerAfterItsMoveIsSeenAtTheStep) {
   }
 }
 
+// A runner that moves itself (its move's query is at hand for the step) and one placed along
+// the same path afterwards (the step asks afresh) pass alike coins: they must see the same
+// entries and exits in the same frames, two coins at once included.
+TEST_F(TriggerTest, ARunnerMovedByItsControllerReportsAsOnePlacedAlongTheSamePath) {
+  const float lanes[] = {0.0f, 40.0f};
+  for (float x : lanes) {
+    Trigger("Coin1", glm::vec3(x, 0.5f, 1.0f), 0.3f);
+    Trigger("Coin2", glm::vec3(x + 0.4f, 0.6f, 2.0f), 0.3f);
+    Trigger("Coin3", glm::vec3(x - 0.4f, 0.4f, 2.0f), 0.3f);
+    Trigger("Coin4", glm::vec3(x, 0.5f, 3.5f), 0.3f);
+  }
+  constexpr int kFrames = 100;
+  CharacterController& moved = ControllerWithFeeler("Runner", glm::vec3(0, 0.5f, 0));
+  Frames(2);
+  TakeJournal();
+  std::vector<glm::vec3> path;
+  std::vector<Lines> seen;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    moved.Move(glm::vec3(0, 0, 0.05f));
+    path.push_back(moved.transform().position());
+    runtime.Frame(kDt);
+    seen.push_back(Sorted(TakeJournal()));
+  }
+  runtime.Destroy(moved.object());
+  CharacterController& placed = ControllerWithFeeler("Runner", glm::vec3(40.0f, 0.5f, 0));
+  Frames(2);
+  TakeJournal();
+  int reported = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    placed.transform().SetPosition(path[size_t(frame)] + glm::vec3(40.0f, 0, 0));
+    runtime.Frame(kDt);
+    EXPECT_EQ(Sorted(TakeJournal()), seen[size_t(frame)]) << frame;
+    reported += int(seen[size_t(frame)].size());
+  }
+  // Four coins, each entered and left by both volumes, reported on both sides.
+  EXPECT_EQ(reported, 4 * 2 * 2 * 2);
+}
+
 }  // namespace
 }  // namespace engine::phystest
