@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,6 +33,7 @@ bool CharacterController::ApplyShape() {
   appliedHeight_ = height;
   appliedRadius_ = radius;
   appliedCenter_ = center;
+  centerZero_ = appliedCenter_ == glm::vec3(0.0f);
   placed_.valid = false;
   return true;
 }
@@ -55,11 +57,12 @@ void CharacterController::OnTransformChanged() {
 const CharacterController::Placed& CharacterController::PlaceAgain() const {
   const Object& o = object();
   const Transform& t = o.transform();
-  if (placed_.valid && !o.parent() && glm::abs(t.localScale()) == placed_.scale) {
+  const bool root = !o.parent();
+  if (placed_.valid && placed_.rootMade && root &&
+      std::memcmp(&t.localScale(), &placed_.rootScale, sizeof(glm::vec3)) == 0) {
     // A root moved or turned, its scale kept: the same size, only the centre is new (the
     // numbers a capsule made afresh would have).
-    const glm::vec3 c =
-        appliedCenter_ == glm::vec3(0.0f) ? t.localPosition() : t.TransformPoint(appliedCenter_);
+    const glm::vec3 c = centerZero_ ? t.localPosition() : t.TransformPoint(appliedCenter_);
     const glm::vec3 up(0.0f, placed_.halfSegment, 0.0f);
     placed_.version = t.version();
     placed_.center = c;
@@ -74,7 +77,8 @@ const CharacterController::Placed& CharacterController::PlaceAgain() const {
   const glm::vec3 up(0.0f, halfSegment, 0.0f);
   placed_.valid = true;
   placed_.version = t.version();
-  placed_.scale = scale;
+  placed_.rootMade = root;
+  placed_.rootScale = t.localScale();
   placed_.center = c;
   placed_.halfSegment = halfSegment;
   placed_.radius = r;

@@ -71,8 +71,11 @@ class CharacterController : public Collider {
   /// the transform or the applied shape has changed since.
   struct Placed {
     bool valid = false;
-    uint32_t version = 0;   ///< of the transform
-    glm::vec3 scale{0.0f};  ///< the world scale (unsigned) the size was made for
+    uint32_t version = 0;  ///< of the transform
+    /// Made on a root object with this local scale (its bits): while both hold, the size
+    /// stands and only the centre moves.
+    bool rootMade = false;
+    glm::vec3 rootScale{0.0f};
     glm::vec3 center{0.0f};
     float halfSegment = 0.0f;
     float radius = 0.0f;
@@ -100,6 +103,7 @@ class CharacterController : public Collider {
   float appliedHeight_ = 2.0f;
   float appliedRadius_ = 0.5f;
   glm::vec3 appliedCenter_{0.0f};
+  bool centerZero_ = true;  ///< appliedCenter_ is zero: a root's centre is its position
   bool grounded_ = false;
   bool moving_ = false;
   glm::vec3 velocity_{0.0f};
