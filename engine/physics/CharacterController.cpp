@@ -220,7 +220,11 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   velocity_ = p / dt;
   if (p != glm::vec3(0.0f)) {
     moving_ = true;
-    transform().SetPosition(transform().position() + p);
+    Transform& t = transform();
+    if (object().parent())
+      t.SetPosition(t.position() + p);
+    else
+      t.SetLocalPosition(t.localPosition() + p);  // a root's position is its local one
     moving_ = false;
   }
   if (!contacts.empty() && HasContactListener()) {

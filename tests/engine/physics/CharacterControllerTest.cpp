@@ -275,6 +275,20 @@ TEST_F(PhysicsTest, ItsVolumeFollowsMovesTurnsScalesAndItsParent) {
        },
        {19.5f, -1.5f, -0.5f},
        {20.5f, 4.5f, 0.5f}},
+      // Sized under a parent, then a root of the same scale: its size is the parent's no more.
+      {"let go, scaled as it was carried",
+       [&] {
+         controller.object().SetParent(nullptr, false);
+         t.SetLocalScale({1, 3, 1});
+       },
+       {-0.5f, -3.5f, -0.5f},
+       {0.5f, 2.5f, 0.5f}},
+      {"moved as a root",
+       [&] {
+         t.SetPosition({5, 1, 0});
+       },
+       {4.5f, -3.5f, -0.5f},
+       {5.5f, 2.5f, 0.5f}},
   };
   for (const Step& step : steps) {
     step.change();
