@@ -100,9 +100,12 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
   scratch.near.clear();
   scratch.obstacles.clear();
   scratch.contacts.clear();
-  world()->Overlapping(reach, scratch.near);
+  PhysicsWorld& w = *world();
+  w.Overlapping(reach, scratch.near);
   for (Collider* c : scratch.near) {
-    if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
+    // Every collider found takes part in this world: its layer bit is the world's (inline).
+    if (c == this || c->isTrigger || !(w.LayerBitOf(c->object().layer()) & collisionMask))
+      continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
     if (mine) continue;
