@@ -38,10 +38,19 @@ bool CharacterController::ApplyShape() {
   return true;
 }
 
-bool CharacterController::HasContactListener() const {
-  for (const auto& c : object().components())
-    if (c->type().hooks & kHookControllerHit) return true;
-  return false;
+bool CharacterController::HasContactListener() {
+  // An object's components are only ever added to (a component's type never changes), so the
+  // answer stands while their count does.
+  const auto& components = object().components();
+  if (listenerCountedAt_ == components.size()) return hasListener_;
+  hasListener_ = false;
+  for (const auto& c : components)
+    if (c->type().hooks & kHookControllerHit) {
+      hasListener_ = true;
+      break;
+    }
+  listenerCountedAt_ = components.size();
+  return hasListener_;
 }
 
 void CharacterController::OnJoining() {
@@ -104,8 +113,7 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
   w.Overlapping(reach, scratch.near);
   for (Collider* c : scratch.near) {
     // Every collider found takes part in this world: its layer bit is the world's (inline).
-    if (c == this || c->isTrigger || !(w.LayerBitOf(c->object().layer()) & collisionMask))
-      continue;
+    if (c == this || c->isTrigger || !(w.LayerBitOf(c->object().layer()) & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
     if (mine) continue;

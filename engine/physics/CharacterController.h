@@ -7,6 +7,7 @@
 // A height below twice the radius makes the capsule a sphere of that height. The capsule
 // is itself a solid collider for everything else (rays, other controllers, triggers).
 // Moves while game time is held (frame time 0) move nothing and report nothing.
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>
@@ -65,7 +66,7 @@ class CharacterController : public Collider {
   /// Takes over changed height, radius and centre; true when they changed.
   bool ApplyShape();
   /// Some component of the object takes contacts (OnControllerHit).
-  bool HasContactListener() const;
+  bool HasContactListener();
   /// The capsule where the transform puts it now, with its world centre and size. Asked for
   /// several times a frame (the move, the broad phase, trigger looks): made again only when
   /// the transform or the applied shape has changed since.
@@ -111,6 +112,9 @@ class CharacterController : public Collider {
   glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
   float cosSlopeFor_ = std::numeric_limits<float>::quiet_NaN();  ///< the limit cosSlope_ is for
   float cosSlope_ = 0.0f;
+  /// HasContactListener's answer, for the object's components when they were this many.
+  size_t listenerCountedAt_ = std::numeric_limits<size_t>::max();
+  bool hasListener_ = false;
   mutable Placed placed_;
 
   /// Buffers kept from move to move (a move runs every frame); a move made from a contact

@@ -102,6 +102,26 @@ TEST_F(PhysicsTest, BoxInTheWayStopsTheMoveAndReportsOneContactPerMove) {
   EXPECT_NEAR(glm::length(controller.velocity()), 0.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AComponentAddedAfterMovesHearsTheNextContacts) {
+  Ground(8);
+  Box("Crate", glm::vec3(0, 1, 1), glm::vec3(1, 2, 1), "Obstacle");
+  Object& body = runtime.CreateObject("Runner");
+  body.SetActive(false);
+  body.transform().SetLocalPosition(glm::vec3(0, 0.5f, 0));
+  auto& controller = *body.AddComponent<CharacterController>();
+  controller.height = 1.0f;
+  controller.radius = 0.3f;
+  body.SetActive(true);
+  for (int frame = 0; frame < 5; ++frame) controller.Move(glm::vec3(0, -0.1f, 0.1f));
+  auto& late = *body.AddComponent<PhysicsRecorder>();
+  controller.Move(glm::vec3(0, -0.1f, 0.1f));
+  ASSERT_FALSE(late.hits.empty());  // the ground, pressed on
+  for (int frame = 0; frame < 10; ++frame) controller.Move(glm::vec3(0, 0, 0.1f));
+  EXPECT_TRUE(std::any_of(late.hits.begin(), late.hits.end(), [](const ControllerHit& hit) {
+    return hit.object->tag() == "Obstacle";
+  }));
+}
+
 TEST_F(PhysicsTest, SlidesAlongASideWall) {
   Ground(40);
   Box("Wall", glm::vec3(1, 1, 20), glm::vec3(1, 2, 60));  // inner face at x = 0.5
