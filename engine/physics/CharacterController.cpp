@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,14 +33,24 @@ bool CharacterController::ApplyShape() {
   appliedHeight_ = height;
   appliedRadius_ = radius;
   appliedCenter_ = center;
+  centerZero_ = appliedCenter_ == glm::vec3(0.0f);
   placed_.valid = false;
   return true;
 }
 
-bool CharacterController::HasContactListener() const {
-  for (const auto& c : object().components())
-    if (c->type().hooks & kHookControllerHit) return true;
-  return false;
+bool CharacterController::HasContactListener() {
+  // An object's components are only ever added to (a component's type never changes), so the
+  // answer stands while their count does.
+  const auto& components = object().components();
+  if (listenerCountedAt_ == components.size()) return hasListener_;
+  hasListener_ = false;
+  for (const auto& c : components)
+    if (c->type().hooks & kHookControllerHit) {
+      hasListener_ = true;
+      break;
+    }
+  listenerCountedAt_ = components.size();
+  return hasListener_;
 }
 
 void CharacterController::OnJoining() {
@@ -55,11 +66,12 @@ void CharacterController::OnTransformChanged() {
 const CharacterController::Placed& CharacterController::PlaceAgain() const {
   const Object& o = object();
   const Transform& t = o.transform();
-  if (placed_.valid && !o.parent() && glm::abs(t.localScale()) == placed_.scale) {
+  const bool root = !o.parent();
+  if (placed_.valid && placed_.rootMade && root &&
+      std::memcmp(&t.localScale(), &placed_.rootScale, sizeof(glm::vec3)) == 0) {
     // A root moved or turned, its scale kept: the same size, only the centre is new (the
     // numbers a capsule made afresh would have).
-    const glm::vec3 c =
-        appliedCenter_ == glm::vec3(0.0f) ? t.localPosition() : t.TransformPoint(appliedCenter_);
+    const glm::vec3 c = centerZero_ ? t.localPosition() : t.TransformPoint(appliedCenter_);
     const glm::vec3 up(0.0f, placed_.halfSegment, 0.0f);
     placed_.version = t.version();
     placed_.center = c;
@@ -74,7 +86,8 @@ const CharacterController::Placed& CharacterController::PlaceAgain() const {
   const glm::vec3 up(0.0f, halfSegment, 0.0f);
   placed_.valid = true;
   placed_.version = t.version();
-  placed_.scale = scale;
+  placed_.rootMade = root;
+  placed_.rootScale = t.localScale();
   placed_.center = c;
   placed_.halfSegment = halfSegment;
   placed_.radius = r;
@@ -96,9 +109,11 @@ void CharacterController::GatherObstacles(const glm::vec3& origin, const glm::ve
   scratch.near.clear();
   scratch.obstacles.clear();
   scratch.contacts.clear();
-  world()->Overlapping(reach, scratch.near);
+  PhysicsWorld& w = *world();
+  w.Overlapping(reach, scratch.near);
   for (Collider* c : scratch.near) {
-    if (c == this || c->isTrigger || !(c->layerBit() & collisionMask)) continue;
+    // Every collider found takes part in this world: its layer bit is the world's (inline).
+    if (c == this || c->isTrigger || !(w.LayerBitOf(c->object().layer()) & collisionMask)) continue;
     bool mine = false;  // colliders on this object or its children move with it
     for (const Object* o = &c->object(); o && !mine; o = o->parent()) mine = o == &object();
     if (mine) continue;
@@ -216,7 +231,11 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
   velocity_ = p / dt;
   if (p != glm::vec3(0.0f)) {
     moving_ = true;
-    transform().SetPosition(transform().position() + p);
+    Transform& t = transform();
+    if (object().parent())
+      t.SetPosition(t.position() + p);
+    else
+      t.SetLocalPosition(t.localPosition() + p);  // a root's position is its local one
     moving_ = false;
   }
   if (!contacts.empty() && HasContactListener()) {

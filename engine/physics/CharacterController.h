@@ -7,6 +7,7 @@
 // A height below twice the radius makes the capsule a sphere of that height. The capsule
 // is itself a solid collider for everything else (rays, other controllers, triggers).
 // Moves while game time is held (frame time 0) move nothing and report nothing.
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>
@@ -65,14 +66,17 @@ class CharacterController : public Collider {
   /// Takes over changed height, radius and centre; true when they changed.
   bool ApplyShape();
   /// Some component of the object takes contacts (OnControllerHit).
-  bool HasContactListener() const;
+  bool HasContactListener();
   /// The capsule where the transform puts it now, with its world centre and size. Asked for
   /// several times a frame (the move, the broad phase, trigger looks): made again only when
   /// the transform or the applied shape has changed since.
   struct Placed {
     bool valid = false;
-    uint32_t version = 0;   ///< of the transform
-    glm::vec3 scale{0.0f};  ///< the world scale (unsigned) the size was made for
+    uint32_t version = 0;  ///< of the transform
+    /// Made on a root object with this local scale (its bits): while both hold, the size
+    /// stands and only the centre moves.
+    bool rootMade = false;
+    glm::vec3 rootScale{0.0f};
     glm::vec3 center{0.0f};
     float halfSegment = 0.0f;
     float radius = 0.0f;
@@ -100,6 +104,7 @@ class CharacterController : public Collider {
   float appliedHeight_ = 2.0f;
   float appliedRadius_ = 0.5f;
   glm::vec3 appliedCenter_{0.0f};
+  bool centerZero_ = true;  ///< appliedCenter_ is zero: a root's centre is its position
   bool grounded_ = false;
   bool moving_ = false;
   glm::vec3 velocity_{0.0f};
@@ -107,6 +112,9 @@ class CharacterController : public Collider {
   glm::vec3 stepFrom_{0.0f};  ///< capsule centre at the last physics step (or teleport)
   float cosSlopeFor_ = std::numeric_limits<float>::quiet_NaN();  ///< the limit cosSlope_ is for
   float cosSlope_ = 0.0f;
+  /// HasContactListener's answer, for the object's components when they were this many.
+  size_t listenerCountedAt_ = std::numeric_limits<size_t>::max();
+  bool hasListener_ = false;
   mutable Placed placed_;
 
   /// Buffers kept from move to move (a move runs every frame); a move made from a contact

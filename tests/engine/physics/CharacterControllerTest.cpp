@@ -102,6 +102,26 @@ TEST_F(PhysicsTest, BoxInTheWayStopsTheMoveAndReportsOneContactPerMove) {
   EXPECT_NEAR(glm::length(controller.velocity()), 0.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AComponentAddedAfterMovesHearsTheNextContacts) {
+  Ground(8);
+  Box("Crate", glm::vec3(0, 1, 1), glm::vec3(1, 2, 1), "Obstacle");
+  Object& body = runtime.CreateObject("Runner");
+  body.SetActive(false);
+  body.transform().SetLocalPosition(glm::vec3(0, 0.5f, 0));
+  auto& controller = *body.AddComponent<CharacterController>();
+  controller.height = 1.0f;
+  controller.radius = 0.3f;
+  body.SetActive(true);
+  for (int frame = 0; frame < 5; ++frame) controller.Move(glm::vec3(0, -0.1f, 0.1f));
+  auto& late = *body.AddComponent<PhysicsRecorder>();
+  controller.Move(glm::vec3(0, -0.1f, 0.1f));
+  ASSERT_FALSE(late.hits.empty());  // the ground, pressed on
+  for (int frame = 0; frame < 10; ++frame) controller.Move(glm::vec3(0, 0, 0.1f));
+  EXPECT_TRUE(std::any_of(late.hits.begin(), late.hits.end(), [](const ControllerHit& hit) {
+    return hit.object->tag() == "Obstacle";
+  }));
+}
+
 TEST_F(PhysicsTest, SlidesAlongASideWall) {
   Ground(40);
   Box("Wall", glm::vec3(1, 1, 20), glm::vec3(1, 2, 60));  // inner face at x = 0.5
@@ -275,6 +295,20 @@ TEST_F(PhysicsTest, ItsVolumeFollowsMovesTurnsScalesAndItsParent) {
        },
        {19.5f, -1.5f, -0.5f},
        {20.5f, 4.5f, 0.5f}},
+      // Sized under a parent, then a root of the same scale: its size is the parent's no more.
+      {"let go, scaled as it was carried",
+       [&] {
+         controller.object().SetParent(nullptr, false);
+         t.SetLocalScale({1, 3, 1});
+       },
+       {-0.5f, -3.5f, -0.5f},
+       {0.5f, 2.5f, 0.5f}},
+      {"moved as a root",
+       [&] {
+         t.SetPosition({5, 1, 0});
+       },
+       {4.5f, -3.5f, -0.5f},
+       {5.5f, 2.5f, 0.5f}},
   };
   for (const Step& step : steps) {
     step.change();
