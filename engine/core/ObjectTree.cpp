@@ -16,7 +16,6 @@ using Roots = std::vector<std::shared_ptr<Object>>;
 template <typename Visit>
 void ForSubtree(Object& object, const Visit& visit) {
   visit(object);
-  if (object.children().empty()) return;
   for (const auto& child : object.children()) ForSubtree(*child, visit);
 }
 
