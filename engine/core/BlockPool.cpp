@@ -69,28 +69,21 @@ void BlockPool::AddChunk() {
   if (nextChunkBytes_ < blockSize_) nextChunkBytes_ = RoundUp(blockSize_, kChunkAlign);
 }
 
-void BlockPool::Lock() const noexcept {
-  while (locked_.test_and_set(std::memory_order_acquire))
+void BlockPool::WaitForLock() const noexcept {
+  do
     while (locked_.test(std::memory_order_relaxed)) std::this_thread::yield();
+  while (locked_.test_and_set(std::memory_order_acquire));
 }
 
-void* BlockPool::Allocate() {
-  Lock();
+void* BlockPool::AllocateInNewChunk() {
   struct Held {  // a new chunk may throw
     const BlockPool& pool;
     ~Held() { pool.Unlock(); }
   } held{*this};
-  void* block = nullptr;
-  if (free_) {
-    block = free_;
-    ASAN_UNPOISON_MEMORY_REGION(block, blockSize_);
-    free_ = free_->next;
-  } else {
-    if (tail_ == end_) AddChunk();
-    block = tail_;
-    tail_ += blockSize_;
-    ASAN_UNPOISON_MEMORY_REGION(block, blockSize_);
-  }
+  AddChunk();
+  void* block = tail_;
+  tail_ += blockSize_;
+  ASAN_UNPOISON_MEMORY_REGION(block, blockSize_);
   ++inUse_;
   return block;
 }

@@ -6,6 +6,8 @@
 // heap each costs a header, a rounding to its size classes and a call into it. Chunks go back
 // to the heap only when the pool goes; the shared pools (ForSize) live for the whole process,
 // so that a reference dropped during exit still finds its block's pool.
+#include <sanitizer/asan_interface.h>  // no-op macros unless built with the address sanitizer
+
 #include <atomic>
 #include <cstddef>
 #include <vector>
@@ -28,7 +30,25 @@ class BlockPool {
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 
-  void* Allocate();
+  /// Inline: a level's build asks hundreds of thousands of times.
+  void* Allocate() {
+    Lock();
+    void* block;
+    if (free_) {
+      block = free_;
+      ASAN_UNPOISON_MEMORY_REGION(block, blockSize_);
+      free_ = free_->next;
+    } else if (tail_ != end_) {
+      block = tail_;
+      tail_ += blockSize_;
+      ASAN_UNPOISON_MEMORY_REGION(block, blockSize_);
+    } else {
+      return AllocateInNewChunk();
+    }
+    ++inUse_;
+    Unlock();
+    return block;
+  }
   /// Takes back a block of this pool; safe from any thread.
   void Deallocate(void* block) noexcept;
 
@@ -45,7 +65,12 @@ class BlockPool {
     size_t bytes;
   };
   void AddChunk();
-  void Lock() const noexcept;
+  /// Allocate's end when the chunks are used up: the lock is held, and let go here.
+  void* AllocateInNewChunk();
+  void Lock() const noexcept {
+    if (locked_.test_and_set(std::memory_order_acquire)) WaitForLock();
+  }
+  void WaitForLock() const noexcept;
   void Unlock() const noexcept { locked_.clear(std::memory_order_release); }
 
   const size_t blockSize_;

@@ -15,8 +15,7 @@ using Places = PoolAllocator<ComponentList::value_type>;
 
 ComponentList::ComponentList(const ComponentList& other) {
   if (other.empty()) return;
-  items_ = Places().allocate(other.size_);
-  capacity_ = other.size_;
+  items_ = Places().allocate(RoomFor(other.size_));
   for (const value_type& c : other) {
     new (items_ + size_) value_type(c);
     ++size_;
@@ -32,16 +31,13 @@ ComponentList& ComponentList::operator=(const ComponentList& other) {
 }
 
 ComponentList::ComponentList(ComponentList&& other) noexcept
-    : items_(std::exchange(other.items_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
+    : items_(std::exchange(other.items_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 ComponentList& ComponentList::operator=(ComponentList&& other) noexcept {
   if (this != &other) {
     Release();
     items_ = std::exchange(other.items_, nullptr);
     size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
   }
   return *this;
 }
@@ -51,35 +47,34 @@ ComponentList::~ComponentList() {
 }
 
 void ComponentList::push_back(value_type component) {
-  if (size_ == capacity_) {
-    if (capacity_ == UINT32_MAX) throw std::length_error("too many components on one object");
+  const uint32_t room = RoomFor(size_);
+  if (size_ == room) {
     // Most objects hold one or two: room for one, then twice as much each time.
-    uint32_t grown = 1;
-    if (capacity_ > 0) grown = capacity_ > UINT32_MAX / 2 ? UINT32_MAX : capacity_ * 2;
+    if (room > UINT32_MAX / 2) throw std::length_error("too many components on one object");
+    const uint32_t grown = room == 0 ? 1 : room * 2;
     value_type* moved = Places().allocate(grown);
     for (uint32_t i = 0; i < size_; ++i) {
       new (moved + i) value_type(std::move(items_[i]));
       items_[i].~value_type();
     }
-    if (items_) Places().deallocate(items_, capacity_);
+    if (items_) Places().deallocate(items_, room);
     items_ = moved;
-    capacity_ = grown;
   }
   new (items_ + size_) value_type(std::move(component));
   ++size_;
 }
 
 void ComponentList::clear() noexcept {
-  // First to last, as a vector of them went.
-  for (uint32_t i = 0; i < size_; ++i) items_[i].~value_type();
-  size_ = 0;
+  Release();
 }
 
 void ComponentList::Release() noexcept {
-  clear();
-  if (items_) Places().deallocate(items_, capacity_);
+  const uint32_t room = RoomFor(size_);
+  // First to last, as a vector of them went.
+  for (uint32_t i = 0; i < size_; ++i) items_[i].~value_type();
+  size_ = 0;
+  if (items_) Places().deallocate(items_, room);
   items_ = nullptr;
-  capacity_ = 0;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
-// The components of one object, in the order they were added: a pointer and two counts
-// (sixteen bytes in each of a level's many objects), its places in a pool of their size.
-// A copy copies the list (callers copy it before calling steps that may add components).
+// The components of one object, in the order they were added: a pointer and a count (twelve
+// bytes in each of a level's many objects; its room follows from the count), its places in a
+// pool of their size. A copy copies the list (callers copy it before calling steps that may
+// add components).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,14 +33,17 @@ class ComponentList {
   const value_type& back() const { return items_[size_ - 1]; }
 
   void push_back(value_type component);
+  /// Lets go of every component and of the room.
   void clear() noexcept;
 
  private:
+  /// The places held for `size` components: none, one, then the next power of two.
+  static uint32_t RoomFor(uint32_t size) { return size <= 1 ? size : std::bit_ceil(size); }
   void Release() noexcept;
 
   value_type* items_ = nullptr;
   uint32_t size_ = 0;
-  uint32_t capacity_ = 0;
+  // Four bytes of tail room: an object keeps one of its own counts there.
 };
 
 }  // namespace engine

@@ -5,22 +5,27 @@
 #include <unordered_set>
 
 namespace engine {
+namespace {
 
-const std::string& InternedName::Empty() {
-  static const std::string empty;
-  return empty;
-}
+// Made before any code runs and never destroyed: every object's default tag is this, and no
+// guard is asked for it on each.
+union EmptyText {
+  constexpr EmptyText() : text() {}
+  ~EmptyText() {}
+  std::string text;
+};
+constinit EmptyText emptyText;
 
-const std::string& InternedName::Intern(std::string_view text) {
-  if (text.empty()) return Empty();
-  // Objects are made in runs that share their texts (a level's tiles, then its coins): the
-  // last few found on this thread answer without the lock and the hash. They point at
-  // interned texts, which are never freed.
-  constexpr size_t kRecent = 4;
-  thread_local const std::string* recent[kRecent] = {};
-  thread_local size_t next = 0;
-  for (const std::string* known : recent)
-    if (known && *known == text) return *known;
+// Objects are made in runs that share their texts (a level's tiles, then its coins): the
+// last few found on this thread answer without the lock and the hash. They point at
+// interned texts, which are never freed.
+constexpr size_t kRecent = 4;
+thread_local const std::string* recent[kRecent] = {};
+thread_local size_t next = 0;
+
+/// The look-up under the lock, apart from the recent texts' test, which then needs no room
+/// of its own on the stack.
+[[gnu::noinline]] const std::string& InternAny(std::string_view text) {
   // Scene data may be prepared on a loading thread; objects are made on the main loop.
   static std::mutex mutex;
   struct TextHash {
@@ -36,6 +41,19 @@ const std::string& InternedName::Intern(std::string_view text) {
   recent[next] = &interned;
   next = (next + 1) % kRecent;
   return interned;
+}
+
+}  // namespace
+
+const std::string& InternedName::Empty() {
+  return emptyText.text;
+}
+
+const std::string& InternedName::Intern(std::string_view text) {
+  if (text.empty()) return Empty();
+  for (const std::string* known : recent)
+    if (known && *known == text) return *known;
+  return InternAny(text);
 }
 
 }  // namespace engine

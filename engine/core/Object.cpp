@@ -37,9 +37,8 @@ Object::~Object() {
   if (tagIndexed_) runtime_.tree_.UnindexTag(*this);
   // Components go after this body: their watchers must not reach back into the object.
   while (TransformWatcher* w = watchers_) {
-    watchers_ = w->nextWatcher_;
-    w->nextWatcher_ = nullptr;
-    w->watched_ = nullptr;
+    watchers_ = w->NextWatcher();
+    w->next_ = 0;
   }
 }
 
@@ -51,18 +50,12 @@ void Object::SetTag(std::string_view tag) {
   if (indexed) runtime_.tree_.IndexTag(*this);
 }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool was = activeInHierarchy();
   activeSelf_ = active;
-  const bool now = activeInHierarchy();
-  if (scene_ && was != now) runtime_.OnActiveChanged(*this, now);
+  // The flag changed, so being active in the scene changed exactly when every ancestor is
+  // shown.
+  if (scene_ && (!parent_ || parent_->activeInHierarchy())) runtime_.OnActiveChanged(*this, active);
 }
 
 void Object::SetParent(Object* parent, bool keepWorld) {
@@ -126,9 +119,21 @@ std::string Object::Path() const {
   return parent_ ? parent_->Path() + "/" + name_.str() : name_.str();
 }
 
+namespace {
+
+// Made before any code runs and never destroyed (no guard on each ask, and objects that go
+// during exit may still ask for it).
+union NoChildrenHolder {
+  constexpr NoChildrenHolder() : list() {}
+  ~NoChildrenHolder() {}
+  Object::Children list;
+};
+constinit NoChildrenHolder noChildren;
+
+}  // namespace
+
 const Object::Children& Object::NoChildren() {
-  static const Children none;
-  return none;
+  return noChildren.list;
 }
 
 Object::Children& Object::OwnChildren() {
@@ -160,35 +165,48 @@ Component* Object::GetComponent(const TypeInfo& type) const {
   return nullptr;
 }
 
+Object* TransformWatcher::Watched() const {
+  if (!next_) return nullptr;
+  uintptr_t at = next_;
+  while (!(at & kLast)) at = reinterpret_cast<const TransformWatcher*>(at)->next_;
+  return reinterpret_cast<Object*>(at & ~kLast);
+}
+
 void TransformWatcher::StopWatching() {
-  if (watched_) watched_->RemoveTransformWatcher(*this);
+  if (Object* watched = Watched()) watched->RemoveTransformWatcher(*this);
 }
 
 void Object::AddTransformWatcher(TransformWatcher& watcher) {
-  if (watcher.watched_) watcher.watched_->RemoveTransformWatcher(watcher);
-  TransformWatcher** end = &watchers_;
-  while (*end) end = &(*end)->nextWatcher_;
-  *end = &watcher;
-  watcher.nextWatcher_ = nullptr;
-  watcher.watched_ = this;
+  if (Object* watched = watcher.Watched()) watched->RemoveTransformWatcher(watcher);
+  if (!watchers_) {
+    watchers_ = &watcher;
+  } else {
+    TransformWatcher* last = watchers_;
+    while (TransformWatcher* next = last->NextWatcher()) last = next;
+    last->next_ = reinterpret_cast<uintptr_t>(&watcher);
+  }
+  watcher.next_ = reinterpret_cast<uintptr_t>(this) | TransformWatcher::kLast;
   transform_.hasDependents_ = true;
 }
 
 void Object::RemoveTransformWatcher(TransformWatcher& watcher) {
-  if (watcher.watched_ != this) return;
-  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
-    if (*at == &watcher) {
-      *at = watcher.nextWatcher_;
-      break;
-    }
-  watcher.nextWatcher_ = nullptr;
-  watcher.watched_ = nullptr;
+  if (watcher.Watched() != this) return;
+  if (watchers_ == &watcher) {
+    watchers_ = watcher.NextWatcher();
+  } else {
+    for (TransformWatcher* w = watchers_; w; w = w->NextWatcher())
+      if (w->NextWatcher() == &watcher) {
+        w->next_ = watcher.next_;  // the watcher's successor, or the mark of the last
+        break;
+      }
+  }
+  watcher.next_ = 0;
 }
 
 void Object::NotifyTransformChanged() {
   // The next one is taken first: a watcher may stop watching while it is told.
   for (TransformWatcher* w = watchers_; w;) {
-    TransformWatcher* next = w->nextWatcher_;
+    TransformWatcher* next = w->NextWatcher();
     w->OnPlacementChanged(*this);
     w = next;
   }

@@ -3,6 +3,7 @@
 //
 // Objects are made by the Runtime (scene load, CreateObject, Instantiate) and owned by
 // their parent or scene; game code holds ObjectRef handles, never owning pointers.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,8 +41,16 @@ class TransformWatcher {
 
  private:
   friend class Object;
-  TransformWatcher* nextWatcher_ = nullptr;
-  Object* watched_ = nullptr;
+  /// The next watcher of the same object; the last one holds the object itself, marked by
+  /// its low bit (objects are aligned), and one that watches nothing holds zero. So the
+  /// watched object needs no field of its own: a level holds tens of thousands of colliders.
+  uintptr_t next_ = 0;
+  static constexpr uintptr_t kLast = 1;
+  TransformWatcher* NextWatcher() const {
+    return next_ & kLast ? nullptr : reinterpret_cast<TransformWatcher*>(next_);
+  }
+  /// The object watched, found at the end of the list, or nullptr.
+  Object* Watched() const;
 };
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -69,7 +78,11 @@ class Object : public std::enable_shared_from_this<Object> {
   /// The object's own shown flag.
   bool activeSelf() const { return activeSelf_; }
   /// Shown, and every ancestor shown too.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (!o->activeSelf_) return false;
+    return true;
+  }
   /// Shows or hides the object; components get their enable/disable steps.
   void SetActive(bool active);
   /// Removal was requested; it takes effect at the end of the frame.
@@ -131,11 +144,13 @@ class Object : public std::enable_shared_from_this<Object> {
   bool surviving_ = false;
   bool tagIndexed_ = false;  ///< in the runtime's index by tag
   uint32_t findOrder_ = 0;   ///< scene order, as of the runtime's last list rebuild
-  uint32_t tagSlot_ = 0;     ///< place in the runtime's list of its tag, while indexed
   Object* parent_ = nullptr;
   TransformWatcher* watchers_ = nullptr;
   std::unique_ptr<Children> children_;  // most objects of a level never have a child
-  Components components_;
+  // May overlap: the next count sits in the list's tail room, so that an object with its
+  // shared count fits a block eight bytes smaller (a level holds tens of thousands).
+  [[no_unique_address]] Components components_;
+  uint32_t tagSlot_ = 0;  ///< place in the runtime's list of its tag, while indexed
   Transform transform_;
 };
 

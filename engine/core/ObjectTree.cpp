@@ -12,7 +12,9 @@ constexpr size_t kListedTags = 32;
 
 using Roots = std::vector<std::shared_ptr<Object>>;
 
-void ForSubtree(Object& object, const std::function<void(Object&)>& visit) {
+// A template, not a std::function: every object made joins the tree through here.
+template <typename Visit>
+void ForSubtree(Object& object, const Visit& visit) {
   visit(object);
   for (const auto& child : object.children()) ForSubtree(*child, visit);
 }
@@ -109,11 +111,16 @@ void ObjectTree::VisitAll(const std::function<void(Object&)>& visit) const {
 
 // Tags ---------------------------------------------------------------------------------
 
-std::vector<Object*>* ObjectTree::TagList(const std::string& tag, bool add) {
+// Inline, with the rest apart: every object made is filed here, most of them twice.
+inline std::vector<Object*>* ObjectTree::TagList(const std::string& tag, bool add) {
   // Tags are interned: one address per text. A level has a handful of them, so a short list
   // of addresses saves hashing the text for each of its thousands of objects.
   for (const auto& [text, list] : tagLists_)
     if (text == &tag) return list;
+  return NewTagList(tag, add);
+}
+
+std::vector<Object*>* ObjectTree::NewTagList(const std::string& tag, bool add) {
   auto bucket = tagIndex_.find(tag);
   if (bucket == tagIndex_.end()) {
     if (!add) return nullptr;

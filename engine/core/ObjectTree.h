@@ -75,6 +75,8 @@ class ObjectTree {
  private:
   /// The list of an interned tag (made if `add`), or nullptr.
   std::vector<Object*>* TagList(const std::string& tag, bool add);
+  /// TagList for a text not among the listed addresses.
+  std::vector<Object*>* NewTagList(const std::string& tag, bool add);
   /// The tagged objects that are shown, in scene order.
   std::vector<Object*> ShownWithTag(std::string_view tag, bool firstOnly) const;
   std::vector<Object*> ShownInWalkOrder(std::vector<Object*> shown, bool firstOnly) const;

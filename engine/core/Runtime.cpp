@@ -319,9 +319,12 @@ void Runtime::OnComponentAdded(Object& object, Component& c) {
 }
 
 void Runtime::ActivateTree(Object& object) {
+  // Nothing to run (a level builds its objects hidden, before their components join).
+  if (object.components().empty() && object.children().empty()) return;
   auto keep = object.shared_from_this();
   for (size_t i = 0; i < object.components().size(); ++i) {
-    auto c = object.components()[i];
+    // Held by the object, which is held above: components leave only with their object.
+    Component* c = object.components()[i].get();
     if (!c->created_) {
       c->created_ = true;
       SafeCall(*c, "create", [&] { c->OnCreate(); });
@@ -329,6 +332,7 @@ void Runtime::ActivateTree(Object& object) {
     if (!object.activeInHierarchy()) return;  // its create step hid it
     EnableComponent(*c);
   }
+  if (object.children().empty()) return;
   const auto children = object.children();
   for (const auto& child : children)
     if (child->activeSelf() && child->parent() == &object && object.activeInHierarchy())
@@ -336,9 +340,11 @@ void Runtime::ActivateTree(Object& object) {
 }
 
 void Runtime::DeactivateTree(Object& object, bool stopRoutines) {
+  if (object.components().empty() && object.children().empty()) return;
   auto keep = object.shared_from_this();
   for (size_t i = 0; i < object.components().size(); ++i)
     DisableComponent(*object.components()[i], stopRoutines);
+  if (object.children().empty()) return;
   const auto children = object.children();
   for (const auto& child : children)
     if (child->activeSelf()) DeactivateTree(*child, stopRoutines);

@@ -47,7 +47,10 @@ bool BroadPhaseGrid::Usable(const Bounds& bounds) const {
 bool BroadPhaseGrid::Insert(int id, const Bounds& bounds) {
   if (id < 0) return false;
   NoteChange(id);
-  if (size_t(id) >= items_.size()) items_.resize(size_t(id) + 1);
+  if (size_t(id) == items_.size())  // the next id: a level's colliders join in id order
+    items_.emplace_back();
+  else if (size_t(id) > items_.size())
+    items_.resize(size_t(id) + 1);
   Item& item = items_[size_t(id)];
   const bool wasOutside = item.live && item.outside;
   if (item.live)

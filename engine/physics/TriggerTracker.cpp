@@ -43,7 +43,9 @@ inline Bounds TriggerTracker::SweptBoxOf(const PhysicsWorld& world, int id) {
 
 void TriggerTracker::Grow(int id) {
   if (size_t(id) < state_.size()) return;
-  const size_t n = size_t(id) + 1;
+  // A few thousand places at a time: a level's colliders join one by one, with rising ids.
+  constexpr size_t kStep = 1024;
+  const size_t n = (size_t(id) / kStep + 1) * kStep;
   state_.resize(n, 0);
   lookedAt_.resize(n, 0);
 }
