@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cstring>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -41,6 +43,21 @@ ShapeMemo* Collider::worldShapes() const {
 uint32_t Collider::layerBit() const {
   const std::string& layer = object().layer();
   return world_ ? world_->LayerBitOf(layer) : Physics::LayerBit(layer);
+}
+
+bool Collider::OnPlainRoot() const {
+  static constexpr glm::quat kUnturned(1.0f, 0.0f, 0.0f, 0.0f);
+  static constexpr glm::vec3 kUnscaled(1.0f);
+  const Transform& t = transform();
+  return !object().parent() && std::memcmp(&t.localRotation(), &kUnturned, sizeof kUnturned) == 0 &&
+         std::memcmp(&t.localScale(), &kUnscaled, sizeof kUnscaled) == 0;
+}
+
+glm::vec3 Collider::PlainRootPoint(const glm::vec3& local) const {
+  const glm::vec3& p = transform().localPosition();
+  const glm::vec3& k = local;
+  return glm::vec3((k.x + 0.0f * k.y) + (0.0f * k.z + p.x), (0.0f * k.x + k.y) + (0.0f * k.z + p.y),
+                   (0.0f * k.x + 0.0f * k.y) + (k.z + p.z));
 }
 
 }  // namespace engine

@@ -71,6 +71,13 @@ class Collider : public Component, private TransformWatcher {
   /// when it holds one made from exactly these; a joining collider skips the memo.
   template <typename Make>
   Shape KeptShape(const ShapeMemo::Inputs& inputs, Make make) const;
+  /// A root object neither turned nor scaled, to the bit: its matrix is the identity moved to
+  /// its position, so a shape follows without one (a level's tiles, obstacles and coins).
+  bool OnPlainRoot() const;
+  /// On a plain root, where `local` lies: the matrix product's own sums with the identity's
+  /// ones and zeros (products with a zero are kept: they decide the sign of a zero and carry
+  /// a NaN), so the same bits.
+  glm::vec3 PlainRootPoint(const glm::vec3& local) const;
 
  private:
   friend class PhysicsWorld;
