@@ -169,6 +169,10 @@ results=bench/RESULTS.md
   echo "Scene loads: \"fresh runtime\" loads into a new runtime each time, so the scene's sounds"
   echo "are read (a song's notes laid out; its samples are made only when the mix is heard);"
   echo "\"loaded again\" loads the scene once more into the same runtime, whose sounds are kept."
+  echo "Both come after a first load of the scene in the process, whose reading of the file (parsed"
+  echo "and checked) the process keeps while the texts are unchanged: they measure a load of a"
+  echo "scene seen before, as after a lost run. The first load of each scene, read in full in a"
+  echo "process that has just read the scenes before it in the list, is its own row (one load each)."
   echo
   echo "## Songs"
   echo
