@@ -7,15 +7,6 @@
 namespace engine {
 namespace {
 
-// Made before any code runs and never destroyed: every object's default tag is this, and no
-// guard is asked for it on each.
-union EmptyText {
-  constexpr EmptyText() : text() {}
-  ~EmptyText() {}
-  std::string text;
-};
-constinit EmptyText emptyText;
-
 // Objects are made in runs that share their texts (a level's tiles, then its coins): the
 // last few found on this thread answer without the lock and the hash. They point at
 // interned texts, which are never freed.
@@ -46,7 +37,9 @@ thread_local size_t next = 0;
 }  // namespace
 
 const std::string& InternedName::Empty() {
-  return emptyText.text;
+  // Never destroyed: objects that go during exit still read their empty tag.
+  static const std::string* const empty = new std::string();
+  return *empty;
 }
 
 const std::string& InternedName::Intern(std::string_view text) {

@@ -222,7 +222,9 @@ nlohmann::json WriteObjectReference(const Object* object) {
 namespace engine {
 
 ObjectRef::ObjectRef(Object* object) {
-  if (object) object_ = object->weak_from_this();
+  if (!object) return;
+  object_ = object->weak_from_this();
+  raw_ = object;
 }
 
 Object* ObjectRef::operator->() const {

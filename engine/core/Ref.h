@@ -4,6 +4,10 @@
 // A reference to a removed object reads as empty. Calling through an empty reference is a
 // bug of the caller: operator-> throws EmptyReference, which the runtime catches around
 // every component step and logs with the component's name, so the game goes on.
+//
+// Reading one asks only whether its target is still held (a load) and gives the pointer kept
+// beside it: taking a share of the target and dropping it again, as locking would, costs two
+// atomic updates on every read, and the pointer a read gives is not held either way.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,11 +25,12 @@ class EmptyReference : public std::logic_error {
 class ObjectRef {
  public:
   ObjectRef() = default;
-  ObjectRef(std::nullptr_t) {}  // NOLINT: reads like a null pointer
-  ObjectRef(const std::shared_ptr<Object>& object) : object_(object) {}  // NOLINT
-  ObjectRef(Object* object);                                             // NOLINT
+  ObjectRef(std::nullptr_t) {}                      // NOLINT: reads like a null pointer
+  ObjectRef(const std::shared_ptr<Object>& object)  // NOLINT
+      : object_(object), raw_(object.get()) {}
+  ObjectRef(Object* object);  // NOLINT
 
-  Object* get() const { return object_.lock().get(); }
+  Object* get() const { return object_.expired() ? nullptr : raw_; }
   Object* operator->() const;
   Object& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -34,19 +39,23 @@ class ObjectRef {
 
  private:
   std::weak_ptr<Object> object_;
+  Object* raw_ = nullptr;  ///< what object_ holds, while it holds anything
 };
 
 template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}                                         // NOLINT
-  Ref(const std::shared_ptr<T>& component) : ptr_(component) {}  // NOLINT
-  Ref(T* component) {                                            // NOLINT
-    if (component) ptr_ = std::static_pointer_cast<T>(component->shared_from_this());
+  Ref(std::nullptr_t) {}                                                                // NOLINT
+  Ref(const std::shared_ptr<T>& component) : ptr_(component), raw_(component.get()) {}  // NOLINT
+  Ref(T* component) {                                                                   // NOLINT
+    if (component) {
+      ptr_ = std::static_pointer_cast<T>(component->shared_from_this());
+      raw_ = component;
+    }
   }
 
-  T* get() const { return ptr_.lock().get(); }
+  T* get() const { return ptr_.expired() ? nullptr : raw_; }
   T* operator->() const {
     T* p = get();
     if (!p) throw EmptyReference("empty component reference");
@@ -58,6 +67,7 @@ class Ref {
 
  private:
   std::weak_ptr<T> ptr_;
+  T* raw_ = nullptr;  ///< what ptr_ holds, while it holds anything
 };
 
 }  // namespace engine
