@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
@@ -80,8 +79,7 @@ void Transform::TellDependents() {
 glm::mat4 Transform::LocalMatrix() const {
   // Most objects of a level are never turned; the general product gives exactly this then
   // (unit diagonal, +0 elsewhere, times the scale, keeping the zeros' signs).
-  static constexpr glm::quat kUnturned{1.0f, 0.0f, 0.0f, 0.0f};
-  if (std::memcmp(&localRotation_, &kUnturned, sizeof kUnturned) == 0) {
+  if (unturned()) {
     const glm::vec3& s = localScale_;
     return glm::mat4(s.x, 0.0f * s.x, 0.0f * s.x, 0.0f, 0.0f * s.y, s.y, 0.0f * s.y, 0.0f,
                      0.0f * s.z, 0.0f * s.z, s.z, 0.0f, localPosition_.x, localPosition_.y,

@@ -30,6 +30,12 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
+  /// Not turned, to the bit (w = 1, +0 elsewhere): whatever is made from the rotation then
+  /// needs no product with it.
+  bool unturned() const {
+    static constexpr glm::quat kUnturned{1.0f, 0.0f, 0.0f, 0.0f};
+    return std::memcmp(&localRotation_, &kUnturned, sizeof kUnturned) == 0;
+  }
   // Inline: fifty spinners and a runner set these every frame, and a call that passes the
   // value through memory costs more than the work.
   void SetLocalPosition(const glm::vec3& p) {

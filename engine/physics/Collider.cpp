@@ -46,10 +46,9 @@ uint32_t Collider::layerBit() const {
 }
 
 bool Collider::OnPlainRoot() const {
-  static constexpr glm::quat kUnturned(1.0f, 0.0f, 0.0f, 0.0f);
   static constexpr glm::vec3 kUnscaled(1.0f);
   const Transform& t = transform();
-  return !object().parent() && std::memcmp(&t.localRotation(), &kUnturned, sizeof kUnturned) == 0 &&
+  return !object().parent() && t.unturned() &&
          std::memcmp(&t.localScale(), &kUnscaled, sizeof kUnscaled) == 0;
 }
 
