@@ -67,29 +67,65 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
-// The document as parsed, refused as soon as it opens a list or object deeper than `levels`.
-class WithinLevels : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+// Builds the document while parsing, refusing it as soon as it opens a list or object deeper than
+// `levels`, so a shallow, well-formed file needs no second walk.
+class WithinLevels final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  WithinLevels(nlohmann::json& out, int levels)
-      : json_sax_dom_parser(out), levels_(static_cast<size_t>(std::max(levels, 0))) {}
-  bool start_object(size_t size) {
-    return open_++ < levels_ && json_sax_dom_parser::start_object(size);
+  WithinLevels(nlohmann::json& root, int levels)
+      : root_(root), levels_(static_cast<size_t>(std::max(levels, 0))) {}
+  bool null() override { return Put(nullptr); }
+  bool boolean(bool value) override { return Put(value); }
+  bool number_integer(number_integer_t value) override { return Put(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Put(value); }
+  bool number_float(number_float_t value, const string_t&) override { return Put(value); }
+  bool string(string_t& value) override { return Put(std::move(value)); }
+  bool binary(binary_t& value) override { return Put(nlohmann::json::binary(std::move(value))); }
+  bool start_object(size_t) override { return Open(nlohmann::json::value_t::object); }
+  bool key(string_t& name) override {
+    member_ = &(*open_.back())[std::move(name)];
+    return true;
   }
-  bool start_array(size_t size) {
-    return open_++ < levels_ && json_sax_dom_parser::start_array(size);
-  }
-  bool end_object() {
-    --open_;
-    return json_sax_dom_parser::end_object();
-  }
-  bool end_array() {
-    --open_;
-    return json_sax_dom_parser::end_array();
+  bool end_object() override { return Close(); }
+  bool start_array(size_t) override { return Open(nlohmann::json::value_t::array); }
+  bool end_array() override { return Close(); }
+  bool parse_error(size_t, const std::string&, const nlohmann::json::exception&) override {
+    return false;
   }
 
  private:
+  template <typename Value>
+  nlohmann::json* Settle(Value&& value) {
+    if (open_.empty()) {
+      root_ = nlohmann::json(std::forward<Value>(value));
+      return &root_;
+    }
+    nlohmann::json& top = *open_.back();
+    if (top.is_array()) {
+      top.emplace_back(std::forward<Value>(value));
+      return &top.back();
+    }
+    *member_ = nlohmann::json(std::forward<Value>(value));
+    return member_;
+  }
+  template <typename Value>
+  bool Put(Value&& value) {
+    Settle(std::forward<Value>(value));
+    return true;
+  }
+  bool Open(nlohmann::json::value_t type) {
+    if (open_.size() >= levels_) return false;
+    open_.push_back(Settle(type));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  nlohmann::json& root_;
   size_t levels_;
-  size_t open_ = 0;
+  std::vector<nlohmann::json*> open_;
+  nlohmann::json* member_ = nullptr;
 };
 
 }  // namespace

@@ -233,5 +233,26 @@ TEST(ContentReaderTest, NestingIsMeasuredUpToTheLimitOnly) {
   EXPECT_FALSE(ContentReader::DeeperThan(json(5), 0));
 }
 
+TEST(ContentReaderTest, ParsedTextIsTheDocumentTheLibraryReads) {
+  for (const std::string text :
+       {R"({"a": 1, "b": [true, null, -2, 18446744073709551615, 0.5, "x\u00e9"], "c": {}})",
+        R"({"same": 1, "same": 2})", "[]", "[[], {}, [[1]]]", "7", R"("text")", "null"}) {
+    SCOPED_TRACE(text);
+    json out;
+    std::string error;
+    ASSERT_TRUE(ContentReader::ParseText("f.json", text, out, error, 8)) << error;
+    EXPECT_EQ(out, json::parse(text));
+  }
+  // At the limit a file reads; one level more names where it went deeper.
+  json out;
+  std::string error;
+  EXPECT_TRUE(ContentReader::ParseText("f.json", "[[1]]", out, error, 2));
+  EXPECT_FALSE(ContentReader::ParseText("f.json", R"({"k": [[1]]})", out, error, 2));
+  EXPECT_EQ(error, "f.json at /k/0: nested deeper than 2 levels");
+  EXPECT_TRUE(out.is_null());
+  EXPECT_FALSE(ContentReader::ParseText("f.json", "[1,", out, error, 2));
+  EXPECT_TRUE(out.is_null());
+}
+
 }  // namespace
 }  // namespace engine
