@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Scene.h"
@@ -113,7 +114,9 @@ std::vector<std::string> SceneBuilder::WriteFields() {
       const FieldInfo* info = component.type().FindField(field);
       auto error = info ? info->write(component, value, resolver) : "unknown field";
       if (!error.empty())
-        errors.push_back(*desc.file + " at " + *desc.pointer + "/" + field + ": " + error);
+        errors.push_back(ContentReader::Place(
+                             *desc.file, *desc.pointer + "/" + ContentReader::PointerStep(field)) +
+                         ": " + error);
     }
   }
   pending_.clear();
