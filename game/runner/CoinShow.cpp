@@ -20,7 +20,7 @@ void CoinShow::OnStart() {
   // Tallies are small; a hand-edited store must not overflow the total.
   sum = std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   CoinScore = static_cast<int>(sum);
-  coinText->text = engine::TextFormat::Int(CoinScore);
+  if (coinText) coinText->text = engine::TextFormat::Int(CoinScore);
 }
 
 }  // namespace game

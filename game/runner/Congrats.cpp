@@ -5,7 +5,8 @@
 namespace game {
 
 void Congrats::OnTriggerEnter(engine::Collider& other) {
-  if (other.object().CompareTag("Player")) anim->SetBool("Triggered", true);
+  if (!other.object().CompareTag("Player")) return;
+  if (engine::Animator* machine = anim.get()) machine->SetBool("Triggered", true);
 }
 
 }  // namespace game

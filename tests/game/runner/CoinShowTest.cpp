@@ -55,5 +55,13 @@ TEST_F(CoinShowTest, HugeTalliesDoNotOverflowTheTotal) {
   EXPECT_EQ(Label(), "2147483647");
 }
 
+TEST_F(CoinShowTest, WithoutALabelTheTotalIsStillTakenWithoutAFault) {
+  runtime.prefs().SetInt("Coin2", 4);
+  Build(R"([{"name": "total", "components": [{"type": "CoinShow"}]}])");
+  Step();
+  EXPECT_EQ(Get<CoinShow>("total").CoinScore, 4);
+  EXPECT_TRUE(NoErrors());
+}
+
 }  // namespace
 }  // namespace game

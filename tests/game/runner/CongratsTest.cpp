@@ -37,5 +37,20 @@ TEST_F(CongratsTest, OtherCollidersChangeNothing) {
   EXPECT_FALSE(Triggered());
 }
 
+class CongratsWithoutAnimationTest : public GameTest {
+ protected:
+  CongratsWithoutAnimationTest() : GameTest(KitConfig()) {}
+};
+
+TEST_F(CongratsWithoutAnimationTest, TheRunnerPassesWithoutAFault) {
+  Build(R"([{"name": "arch", "position": [0, 0, 10], "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 1]}, {"type": "Congrats"}]},
+    )" + Mover("runner", "Player") +
+        "]");
+  Step();
+  Enter("runner", "arch");
+  EXPECT_TRUE(NoErrors());
+}
+
 }  // namespace
 }  // namespace game
