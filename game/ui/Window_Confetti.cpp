@@ -58,7 +58,15 @@ Window_Confetti::Confetti::Confetti(const engine::Object& original, engine::Obje
   const float scale = random.Range(0.8f, 1.2f);
   if (engine::RectTransform* rect = rectTransform.get()) {
     rect->anchoredPosition = anchoredPosition;
-    rect->sizeDelta *= scale;
+    // A side stretched between its anchors takes its span from the window, not from
+    // sizeDelta: there the whole size is scaled by growing sizeDelta.
+    const glm::vec2 size = rect->size();
+    for (int axis = 0; axis < 2; ++axis) {
+      if (rect->anchorMin[axis] == rect->anchorMax[axis])
+        rect->sizeDelta[axis] *= scale;
+      else
+        rect->sizeDelta[axis] += (scale - 1.0f) * size[axis];
+    }
   }
   euler = glm::vec3(0.0f, 0.0f, random.Range(0.0f, 360.0f));
   eulerSpeed = random.Range(100.0f, 200.0f);

@@ -163,6 +163,29 @@ TEST_F(SmallMotionsTest, ButtonScriptIsCalledFromAButton) {
   EXPECT_FALSE(Shown("A"));
 }
 
+TEST_F(SmallMotionsTest, ButtonScriptWhoseCallsLeadBackToItRelaysOnce) {
+  // Directly, and round another relay; the calls after the loop are still made.
+  Build(R"([
+    {"id": "a", "name": "A"}, {"id": "b", "name": "B"},
+    {"id": "self", "name": "Self", "components": [{"type": "ButtonScript", "onInteract": [
+      {"target": {"ref": "self"}, "component": "ButtonScript", "method": "OnClick"},
+      {"target": {"ref": "a"}, "component": "Object", "method": "SetActive", "argument": false}]}]},
+    {"id": "first", "name": "First", "components": [{"type": "ButtonScript", "onInteract": [
+      {"target": {"ref": "second"}, "component": "ButtonScript", "method": "OnClick"}]}]},
+    {"id": "second", "name": "Second", "components": [{"type": "ButtonScript", "onInteract": [
+      {"target": {"ref": "first"}, "component": "ButtonScript", "method": "OnClick"},
+      {"target": {"ref": "b"}, "component": "Object", "method": "SetActive", "argument": false}]}]}])");
+  Step(1);
+  Get<ButtonScript>("Self").OnClick();
+  EXPECT_FALSE(Shown("A"));
+  Get<ButtonScript>("First").OnClick();
+  EXPECT_FALSE(Shown("B"));
+  EXPECT_EQ(log.entries().size(), 2u) << "one line for each loop";
+  Obj("A").SetActive(true);
+  Get<ButtonScript>("Self").OnClick();
+  EXPECT_FALSE(Shown("A")) << "a relay that met a loop still relays later clicks";
+}
+
 // restart --------------------------------------------------------------------------------------
 
 TEST_F(SmallMotionsTest, SpaceRestartsFromTheFirstSceneOfTheList) {

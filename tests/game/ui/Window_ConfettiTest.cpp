@@ -1,5 +1,6 @@
 #include "game/ui/Window_Confetti.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -147,6 +148,41 @@ TEST_F(Window_ConfettiTest, PlaceSizeSpinAndFallStayInTheirRanges) {
   EXPECT_FLOAT_EQ(p.anchoredPosition.y, before.y + p.moveAmount.y * test::kDt);
   EXPECT_EQ(p.anchoredPosition.x, before.x);
   EXPECT_FLOAT_EQ(p.euler.z, angle + p.eulerSpeed * test::kDt);
+}
+
+TEST_F(Window_ConfettiTest, APieceStretchedBetweenItsAnchorsIsResizedAsWhole) {
+  // Anchored to a tenth of the window on one axis or both: 40 wide and 20 (or its own 10)
+  // high in the 400 x 200 window.
+  struct Case {
+    const char* what;
+    json anchorMin, anchorMax, sizeDelta;
+    glm::vec2 plain;
+  };
+  const Case cases[] = {
+      {"both sides", {0.45, 0.45}, {0.55, 0.55}, {0, 0}, {40, 20}},
+      {"the width only", {0.45, 0.5}, {0.55, 0.5}, {0, 10}, {40, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Random::Shared().Seed(3);
+    json scene = json::parse(Shower(30, kRed));
+    json& tmplRect = scene[0]["children"][1]["components"][0];
+    tmplRect["anchorMin"] = c.anchorMin;
+    tmplRect["anchorMax"] = c.anchorMax;
+    tmplRect["sizeDelta"] = c.sizeDelta;
+    Build(scene.dump());
+    float smallest = 2.0f, largest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+      const glm::vec2 factor = piece(i).rectTransform->size() / c.plain;
+      EXPECT_NEAR(factor.x, factor.y, 1e-5f) << "one factor for both sides";
+      smallest = std::min(smallest, factor.x);
+      largest = std::max(largest, factor.x);
+    }
+    EXPECT_GE(smallest, 0.8f - 1e-5f);
+    EXPECT_LE(largest, 1.2f + 1e-5f);
+    EXPECT_LT(smallest, 0.9f) << "sizes spread over the range";
+    EXPECT_GT(largest, 1.1f);
+  }
 }
 
 TEST_F(Window_ConfettiTest, ScenesMissingPartsMakeNoPieceOrAPlainOne) {
