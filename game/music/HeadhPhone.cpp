@@ -1,6 +1,7 @@
 #include "game/music/HeadhPhone.h"
 
 #include "engine/core/Runtime.h"
+#include "game/play/ObjectSwitch.h"
 #include "game/play/SavedKeys.h"
 
 namespace game {
@@ -9,10 +10,11 @@ void HeadhPhone::OnStart() {
   auto& prefs = runtime().prefs();
   value = SavedKeys::HeadPhone.Read(prefs);
   if (value != 0) {
-    headPhone->SetActive(false);
+    ObjectSwitch::Hide(headPhone);
     return;
   }
-  headPhone->SetActive(true);
+  // A scene without the hint object still records that its first start has passed.
+  ObjectSwitch::Show(headPhone);
   value = 1;
   SavedKeys::HeadPhone.Write(prefs, 1);
 }

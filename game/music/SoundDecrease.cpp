@@ -11,8 +11,8 @@ void SoundDecrease::OnTriggerEnter(engine::Collider& /*other*/) {
 void SoundDecrease::FadeSound() {
   if (fadeTime != 0.0f)
     StartRoutine(_FadeSound());
-  else
-    source->volume = 0.0f;
+  else if (engine::AudioSource* sound = source.get())
+    sound->volume = 0.0f;
 }
 
 engine::Routine SoundDecrease::_FadeSound() {
@@ -20,7 +20,8 @@ engine::Routine SoundDecrease::_FadeSound() {
   while (t > 0.0f) {
     co_await engine::NextFrame();
     t -= runtime().time().deltaTime;
-    source->volume = t / fadeTime;
+    // A source the scene left empty, or that has gone, is not written.
+    if (engine::AudioSource* sound = source.get()) sound->volume = t / fadeTime;
   }
 }
 

@@ -45,5 +45,13 @@ TEST_F(HeadhPhoneTest, AnyStoredValueButZeroHidesIt) {
   EXPECT_EQ(runtime.prefs().GetInt("HeadPhone", 0), 7);
 }
 
+TEST_F(HeadhPhoneTest, WithoutAHintObjectTheFirstStartIsStillRecorded) {
+  Build(R"([{"name": "holder", "components": [{"type": "HeadhPhone"}]}])");
+  Step();
+  EXPECT_EQ(Get<HeadhPhone>("holder").value, 1);
+  EXPECT_EQ(runtime.prefs().GetInt("HeadPhone", -1), 1);
+  EXPECT_TRUE(NoErrors());
+}
+
 }  // namespace
 }  // namespace game

@@ -91,5 +91,19 @@ TEST_F(ScaleArrangerTest, TheCopyTakesTheArrangersRotation) {
   EXPECT_NEAR(std::abs(glm::dot(copies[0]->transform().rotation(), turned)), 1.0f, 1e-5f);
 }
 
+TEST_F(ScaleArrangerTest, TheCopyKeepsItsWorldSizeUnderAScaledArranger) {
+  Build(R"([{"id": "filler", "name": "Filler", "position": [0, -5, -40], "scale": [1, 1, 3]},
+    {"name": "Arranger", "scale": [2, 2, 2], "components": [{"type": "ScaleArranger",
+      "notes": [{"ref": "bar"}], "noteTemplate": {"ref": "filler"}}],
+     "children": [{"id": "bar", "name": "Bar", "position": [0, 1, 25], "scale": [1, 1, 10]}]}])");
+  Step();
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 1u);
+  const glm::vec3 size = copies[0]->transform().lossyScale();
+  EXPECT_FLOAT_EQ(size.x, 1.0f);
+  EXPECT_FLOAT_EQ(size.y, 1.0f);
+  EXPECT_FLOAT_EQ(size.z, 3.0f);
+}
+
 }  // namespace
 }  // namespace game

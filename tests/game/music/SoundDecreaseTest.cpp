@@ -83,5 +83,23 @@ TEST_F(SoundDecreaseTest, AnyColliderEnteringTheZoneStartsTheFade) {
   EXPECT_LE(Volume(), 0.0f);
 }
 
+TEST_F(SoundDecreaseTest, WithoutASourceTheZoneFadesNothingAndNothingFails) {
+  for (const char* fadeTime : {"0", "0.5"}) {
+    SCOPED_TRACE(fadeTime);
+    log.Clear();
+    Build(std::string(R"([
+      {"name": "zone", "position": [0, 0, 10], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 1]},
+        {"type": "SoundDecrease", "fadeTime": )") +
+          fadeTime + R"(}]},
+      {"name": "crate", "components": [{"type": "BoxCollider"}]}
+    ])");
+    Step();
+    MoveTo("crate", "zone");
+    Step(60);
+    EXPECT_TRUE(NoErrors());
+  }
+}
+
 }  // namespace
 }  // namespace game
