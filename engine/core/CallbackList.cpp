@@ -1,5 +1,7 @@
 #include "engine/core/CallbackList.h"
 
+#include <algorithm>
+
 #include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -58,6 +60,22 @@ void CallbackList::Add(Object& target, std::string component, std::string method
 }
 
 void CallbackList::Invoke() const {
+  // A list whose calls lead back to it (a button that clicks itself, two relays clicking each
+  // other) would run until the stack ran out: the call made again is skipped.
+  thread_local std::vector<const CallbackList*> running;
+  if (std::find(running.begin(), running.end(), this) != running.end()) {
+    const std::string first = entries.empty()
+                                  ? ""
+                                  : " (" + entries[0].component + "." + entries[0].method +
+                                        (entries.size() > 1 ? ", ...)" : ")");
+    Log::EngineError("callback list" + first + ": its calls lead back to it; the repeated call " +
+                     "is skipped");
+    return;
+  }
+  running.push_back(this);
+  struct Leave {
+    ~Leave() { running.pop_back(); }
+  } leave;
   // Copy: a call may change the list (a button rewired by its own click).
   const auto calls = entries;
   for (const auto& e : calls) {

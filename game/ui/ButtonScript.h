@@ -16,10 +16,6 @@ class ButtonScript : public engine::Component {
   static void Describe(engine::TypeBuilder<ButtonScript>& t) {
     t.Field("onInteract", &ButtonScript::onInteract).Method("OnClick", &ButtonScript::OnClick);
   }
-
- private:
-  /// Set while the calls run: a list that leads back to this relay would never end.
-  bool relaying_ = false;
 };
 
 }  // namespace game

@@ -51,6 +51,32 @@ TEST_F(CallbackListTest, InvokesEachEntryInOrderWithItsArgument) {
   EXPECT_THAT(Errors(), IsEmpty());
 }
 
+TEST_F(CallbackListTest, AListWhoseCallsLeadBackToItRunsOnce) {
+  // A button poking itself, and two poking each other: the call made again is skipped with
+  // one line, the rest of each list still runs, and later pokes run the lists again.
+  Build(runtime, R"({"objects": [
+    {"id": "self", "name": "Self", "components": [{"type": "Probe", "onPoke": [
+      {"target": {"ref": "self"}, "component": "Probe", "method": "Poke"},
+      {"target": {"ref": "self"}, "component": "Probe", "method": "Ping"}]}]},
+    {"id": "a", "name": "A", "components": [{"type": "Probe", "onPoke": [
+      {"target": {"ref": "b"}, "component": "Probe", "method": "Poke"}]}]},
+    {"id": "b", "name": "B", "components": [{"type": "Probe", "onPoke": [
+      {"target": {"ref": "a"}, "component": "Probe", "method": "Poke"},
+      {"target": {"ref": "b"}, "component": "Probe", "method": "Ping"}]}]}]})");
+  TakeSteps();
+  for (int round = 0; round < 2; ++round) {
+    log.Clear();
+    ProbeOn(runtime, "Self").Poke();
+    ProbeOn(runtime, "A").Poke();
+    EXPECT_THAT(TakeSteps(), ElementsAre("Self:ping", "B:ping"));
+    EXPECT_THAT(Errors(),
+                ElementsAre("callback list (Probe.Poke, ...): its calls lead back to it; the "
+                            "repeated call is skipped",
+                            "callback list (Probe.Poke): its calls lead back to it; the repeated "
+                            "call is skipped"));
+  }
+}
+
 TEST_F(CallbackListTest, ABrokenEntryIsReportedAndTheRestStillRun) {
   Build(runtime, R"({"objects": [{"name": "Button", "components": [{"type": "Probe"}]},
     {"name": "Hero", "components": [{"type": "Probe"}]},
