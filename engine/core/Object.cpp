@@ -64,6 +64,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     if (p == this) return;  // would make a loop
   const glm::vec3 worldPos = transform_.position();
   const glm::quat worldRot = transform_.rotation();
+  const glm::vec3 worldScale = transform_.lossyScale();
   const bool was = activeInHierarchy();
 
   auto self = shared_from_this();
@@ -89,6 +90,13 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   if (keepWorld) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
+    // The size too, as far as a scale per axis can hold it; an axis the new parent flattens
+    // keeps its own scale.
+    const glm::vec3 parentScale = parent ? parent->transform().lossyScale() : glm::vec3(1.0f);
+    glm::vec3 local = transform_.localScale();
+    for (int axis = 0; axis < 3; ++axis)
+      if (parentScale[axis] != 0.0f) local[axis] = worldScale[axis] / parentScale[axis];
+    transform_.SetLocalScale(local);
   } else {
     transform_.MarkStale();
   }

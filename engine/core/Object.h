@@ -94,7 +94,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Object* parent() const { return parent_; }
   /// Empty (a list shared by all) while the object has never had a child.
   const Children& children() const { return children_ ? *children_ : NoChildren(); }
-  /// Re-parents; with keepWorld the world placement stays as it was.
+  /// Re-parents; with keepWorld the world position, rotation and scale stay as they were.
   void SetParent(Object* parent, bool keepWorld = true);
   /// A descendant by slash path of names ("Panel/Button"), or nullptr.
   Object* FindChild(std::string_view path) const;

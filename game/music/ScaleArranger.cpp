@@ -3,20 +3,6 @@
 #include "engine/core/Runtime.h"
 
 namespace game {
-namespace {
-
-/// Gives `place` the world scale `world` under its parent: re-parenting keeps only the world
-/// position and rotation.
-void KeepWorldScale(engine::Transform& place, const engine::Transform& parent,
-                    const glm::vec3& world) {
-  const glm::vec3 parentScale = parent.lossyScale();
-  glm::vec3 local = place.localScale();
-  for (int i = 0; i < 3; ++i)
-    if (parentScale[i] != 0.0f) local[i] = world[i] / parentScale[i];
-  place.SetLocalScale(local);
-}
-
-}  // namespace
 
 void ScaleArranger::OnStart() {
   for (const engine::ObjectRef& ref : notes) {
@@ -37,9 +23,7 @@ void ScaleArranger::OnStart() {
     // The bar's parent-relative position is used as a world position on purpose: the two
     // agree when the arranger is the bars' unmoved parent, as levels lay them out.
     engine::Object& copy = runtime().Instantiate(*model, local, transform().localRotation());
-    const glm::vec3 copyScale = copy.transform().lossyScale();
     copy.SetParent(&object(), true);
-    KeepWorldScale(copy.transform(), transform(), copyScale);
     glm::vec3 copyLocal = copy.transform().localPosition();
     copyLocal.z += kCut;
     copy.transform().SetLocalPosition(copyLocal);

@@ -42,6 +42,8 @@ TEST_F(ParentingTest, ReparentingMovesTheObjectBetweenListsAndKeepsItsPlace) {
   EXPECT_EQ(child.Path(), "Parent/Child");
   EXPECT_TRUE(Near(child.transform().position(), {1.0f, 2.0f, 3.0f})) << "kept in the world";
   EXPECT_TRUE(Near(child.transform().localPosition(), {-4.5f, 1.0f, 1.5f}));
+  EXPECT_TRUE(Near(child.transform().lossyScale(), {1.0f, 1.0f, 1.0f})) << "its size too";
+  EXPECT_TRUE(Near(child.transform().localScale(), {0.5f, 0.5f, 0.5f}));
 
   parent.transform().SetLocalPosition({20.0f, 0.0f, 0.0f});  // the child follows
   EXPECT_TRUE(Near(child.transform().position(), {11.0f, 2.0f, 3.0f}));
@@ -50,6 +52,7 @@ TEST_F(ParentingTest, ReparentingMovesTheObjectBetweenListsAndKeepsItsPlace) {
   EXPECT_TRUE(parent.children().empty()) << "its last child left";
   ASSERT_EQ(other.children().size(), 1u);
   EXPECT_TRUE(Near(child.transform().position(), {-4.5f, 1.0f, 1.5f})) << "local values kept";
+  EXPECT_TRUE(Near(child.transform().localScale(), {0.5f, 0.5f, 0.5f}));
 
   other.SetParent(&child);  // would make a loop: refused
   EXPECT_EQ(other.parent(), nullptr);
