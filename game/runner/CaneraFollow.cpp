@@ -43,11 +43,16 @@ glm::vec3 SlerpVectors(const glm::vec3& from, const glm::vec3& to, float t) {
 }  // namespace
 
 void CaneraFollow::OnStart() {
-  offset = transform().position() - player->transform().position();
+  // A camera the scene gave no runner stays where it stands.
+  const engine::Object* followed = player.get();
+  if (!followed) return;
+  offset = transform().position() - followed->transform().position();
 }
 
 void CaneraFollow::OnLateUpdate() {
-  const glm::vec3 follow = player->transform().position() + offset;
+  const engine::Object* followed = player.get();
+  if (!followed) return;
+  const glm::vec3 follow = followed->transform().position() + offset;
   // Only the distance along the track follows the runner; lane and jumps leave
   // the view steady.
   const glm::vec3 target(0.0f, 4.0f, follow.z);

@@ -79,5 +79,32 @@ TEST_F(CaneraFollowTest, LeavesTheOrientationAlone) {
   EXPECT_NEAR(glm::dot(now, turn), 1.0f, 1e-6f);
 }
 
+TEST_F(CaneraFollowTest, WithoutARunnerTheCameraStaysAndNothingFaults) {
+  for (const char* player : {R"("player": null,)", ""}) {
+    SCOPED_TRACE(player);
+    Build(std::string(R"([{"name": "cam", "position": [0.5, 5, -6],
+                           "components": [{"type": "CaneraFollow", )") +
+          player + R"( "SmoothFactor": 0.5}]}])");
+    log.Clear();
+    Step(30);
+    EXPECT_EQ(Cam(), glm::vec3(0.5f, 5.0f, -6.0f));
+    EXPECT_TRUE(NoErrors());
+  }
+}
+
+TEST_F(CaneraFollowTest, ARunnerRemovedMidRunLeavesTheCameraWhereItWas) {
+  BuildWith(0.5f);
+  Step();
+  MoveHero({0.0f, 1.0f, 10.0f});
+  Step(5);
+  runtime.Destroy(Obj("hero"));
+  Step();
+  const glm::vec3 stopped = Cam();
+  log.Clear();
+  Step(30);
+  EXPECT_EQ(Cam(), stopped);
+  EXPECT_TRUE(NoErrors());
+}
+
 }  // namespace
 }  // namespace game
