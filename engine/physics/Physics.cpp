@@ -10,9 +10,10 @@
 namespace engine {
 
 bool Physics::Raycast(Runtime& runtime, const glm::vec3& origin, const glm::vec3& direction,
-                      float maxDistance, RaycastHit* hit, uint32_t layerMask) {
+                      float maxDistance, RaycastHit* hit, uint32_t layerMask,
+                      const Collider* ignore) {
   PhysicsWorld* world = runtime.FindSystem<PhysicsWorld>();
-  return world && world->Raycast(origin, direction, maxDistance, hit, layerMask);
+  return world && world->Raycast(origin, direction, maxDistance, hit, layerMask, ignore);
 }
 
 uint32_t Physics::LayerBit(std::string_view layer) {

@@ -23,10 +23,11 @@ class Physics {
 
   /// The first solid collider a ray from `origin` along `direction` meets within
   /// `maxDistance` (inclusive), on the layers of `layerMask`. Trigger volumes are never
-  /// hit, nor a collider the ray starts inside. `hit` may be null.
+  /// hit, nor a collider the ray starts inside, nor `ignore` (a body testing what is below
+  /// it). `hit` may be null.
   static bool Raycast(Runtime& runtime, const glm::vec3& origin, const glm::vec3& direction,
                       float maxDistance, RaycastHit* hit = nullptr,
-                      uint32_t layerMask = kDefaultRaycastLayers);
+                      uint32_t layerMask = kDefaultRaycastLayers, const Collider* ignore = nullptr);
 
   /// The mask bit of a layer name. Past 32 names the last bit is shared (and a warning logged).
   static uint32_t LayerBit(std::string_view layer);

@@ -131,7 +131,7 @@ void PhysicsWorld::Overlapping(const Bounds& bounds, std::vector<Collider*>& out
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit* hit, uint32_t layerMask) {
+                           RaycastHit* hit, uint32_t layerMask, const Collider* ignore) {
   const float length = glm::length(direction);
   if (!(maxDistance >= 0.0f) || !(length > 1e-12f) || !std::isfinite(length)) return false;
   const glm::vec3 unit = direction / length;
@@ -141,7 +141,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   glm::vec3 normal(0.0f);
   grid_.Raycast(origin, unit, maxDistance, [&](int id) {
     Collider* c = slots_[id];
-    if (!c || c->isTrigger || !(c->layerBit() & layerMask)) return best;
+    if (!c || c == ignore || c->isTrigger || !(c->layerBit() & layerMask)) return best;
     float t = 0.0f;
     glm::vec3 n(0.0f);
     if (ShapeGeometry::Raycast(c->ComputeShape(), origin, unit, best, t, n) &&

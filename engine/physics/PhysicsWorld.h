@@ -41,7 +41,8 @@ class PhysicsWorld : public System {
 
   /// See Physics::Raycast.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               RaycastHit* hit = nullptr, uint32_t layerMask = Physics::kDefaultRaycastLayers);
+               RaycastHit* hit = nullptr, uint32_t layerMask = Physics::kDefaultRaycastLayers,
+               const Collider* ignore = nullptr);
   /// Colliders taking part whose world boxes touch `bounds`, solid and trigger.
   void Overlapping(const Bounds& bounds, std::vector<Collider*>& out);
   /// Colliders taking part.

@@ -136,8 +136,11 @@ bool PlayerController::IsGrounded() {
   const engine::Bounds box = controller->bounds();
   const glm::vec3 centre = box.center();
   const glm::vec3 origin{centre.x, centre.y - box.extents().y + kGroundRayLift, centre.z};
-  return engine::Physics::Raycast(runtime(), origin, glm::vec3(0.0f, -1.0f, 0.0f),
-                                  kGroundRayLength);
+  // The ray starts inside the runner's capsule, which a ray never hits, unless two slides have
+  // shrunk it below the ray's start: so the ray is told to skip it.
+  return engine::Physics::Raycast(runtime(), origin, glm::vec3(0.0f, -1.0f, 0.0f), kGroundRayLength,
+                                  nullptr, engine::Physics::kDefaultRaycastLayers,
+                                  controller.get());
 }
 
 void PlayerController::StartSliding() {

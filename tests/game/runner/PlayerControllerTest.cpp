@@ -1,5 +1,6 @@
 #include "game/runner/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -193,6 +194,27 @@ TEST_F(RunnerTest, SlidesShrinkTheCapsuleForASecondAndTwoSlidesStack) {
   Step(40);
   EXPECT_NEAR(cc().height, height, 1e-5f);
   EXPECT_NEAR(cc().center.y, centre.y, 1e-5f);
+}
+
+TEST_F(RunnerTest, TheCapsuleOfTwoSlidesIsNotGroundUnderItself) {
+  // Two slides leave the capsule a ninth of its height, below the ground ray's start: a jump
+  // then still leaves the ground and comes back down.
+  Track();
+  Run();
+  Press({engine::Key::Down});
+  for (int i = 0; i < 20 && !runner().isGrounded; ++i) Step(1);
+  Press({engine::Key::Down});
+  for (int i = 0; i < 20 && !runner().isGrounded; ++i) Step(1);
+  ASSERT_TRUE(runner().isGrounded);
+  Press({engine::Key::Up});
+  UntilAirborne();
+  float highest = at().y;
+  for (int i = 0; i < 50 && !runner().isGrounded; ++i) {
+    Step(1);
+    highest = std::max(highest, at().y);
+  }
+  EXPECT_TRUE(runner().isGrounded) << "landed";
+  EXPECT_LT(highest, kStandY + 4.0f);
 }
 
 TEST_F(RunnerTest, TheSlideControlActsAsTheDownKey) {
