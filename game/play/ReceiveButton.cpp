@@ -3,11 +3,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "game/play/CountdownStep.h"
+#include "game/play/ObjectSwitch.h"
 
 namespace game {
 
 void ReceiveButton::OnStart() {
-  countdownTextobj->SetActive(false);
+  ObjectSwitch::Hide(countdownTextobj);
 }
 
 void ReceiveButton::OnUpdate() {
@@ -17,16 +18,18 @@ void ReceiveButton::OnUpdate() {
     StartRoutine(DisableAfterSeconds(1, countdownTextobj));
 
   // Nothing moves `time` off 0 again, so this start repeats every frame from then on; a
-  // song already playing is left playing rather than started over each frame.
+  // song already playing is left playing rather than started over each frame. A reference
+  // the scene left empty is skipped; the other still starts.
   if (time == 0.0f && !GameIsPaused) {
-    playerController->StartRunning();
-    if (!gameController->audioSource->isPlaying()) gameController->audioSource->Play();
+    if (PlayerController* runner = playerController.get()) runner->StartRunning();
+    engine::AudioSource* song = gameController ? gameController->audioSource.get() : nullptr;
+    if (song && !song->isPlaying()) song->Play();
   }
 }
 
 engine::Routine ReceiveButton::DisableAfterSeconds(int seconds, engine::ObjectRef target) {
   co_await engine::WaitSeconds(seconds);
-  target->SetActive(false);
+  ObjectSwitch::Hide(target);
 }
 
 }  // namespace game

@@ -4,24 +4,30 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "game/play/CountdownStep.h"
+#include "game/play/ObjectSwitch.h"
 
 namespace game {
 
 void ResumebuttonMenu::OnStart() {
-  countdownTextobj->SetActive(false);
+  ObjectSwitch::Hide(countdownTextobj);
 }
 
 void ResumebuttonMenu::Pressed() {
   time = 3.0f;
   startTimer = false;
   GameIsPaused = true;
-  gameController->audioSource->Pause();
-  playerController->isRunning = false;
-  playerController->anim->SetBool("Idle", true);
-  playerController->anim->ResetTrigger("StartRunning");
-  leftButtonUI->SetActive(false);
-  rightButtonUI->SetActive(false);
-  jumpButtonUI->SetActive(false);
+  // A reference the scene left empty is skipped, so that the game is still held.
+  if (gameController && gameController->audioSource) gameController->audioSource->Pause();
+  if (PlayerController* runner = playerController.get()) {
+    runner->isRunning = false;
+    if (runner->anim) {
+      runner->anim->SetBool("Idle", true);
+      runner->anim->ResetTrigger("StartRunning");
+    }
+  }
+  ObjectSwitch::Hide(leftButtonUI);
+  ObjectSwitch::Hide(rightButtonUI);
+  ObjectSwitch::Hide(jumpButtonUI);
   runtime().SetTimeScale(0.0f);
 }
 
@@ -34,8 +40,9 @@ void ResumebuttonMenu::OnUpdate() {
   // Nothing moves `time` off 0 again, so this start repeats every frame from then on; a
   // song already playing is left playing rather than started over each frame.
   if (time == 0.0f && !GameIsPaused) {
-    playerController->StartRunning();
-    if (!gameController->audioSource->isPlaying()) gameController->audioSource->Play();
+    if (PlayerController* runner = playerController.get()) runner->StartRunning();
+    engine::AudioSource* song = gameController ? gameController->audioSource.get() : nullptr;
+    if (song && !song->isPlaying()) song->Play();
   } else if (GameIsPaused) {
     Pressed();
   }
@@ -43,7 +50,7 @@ void ResumebuttonMenu::OnUpdate() {
 
 engine::Routine ResumebuttonMenu::DisableAfterSeconds(int seconds, engine::ObjectRef target) {
   co_await engine::WaitSeconds(seconds);
-  target->SetActive(false);
+  ObjectSwitch::Hide(target);
 }
 
 }  // namespace game

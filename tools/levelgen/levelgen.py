@@ -467,15 +467,18 @@ def place_checkpoint(o, z, d, runner_radius):
 
 
 def tutorial(objs, track, prompts):
-    """The first level's prompts: each volume stands three beats before the row that asks for
-    its gesture; the lane buttons release the lane prompts beside their lane move."""
+    """The first level's prompts: each lane volume stands three beats before the row that asks
+    for its move, the jump volume 0.7 of a beat before its row, since the jump made at the
+    prompt starts where the prompt holds the run and must clear the row; the lane buttons
+    release the lane prompts beside their lane move."""
     kinds = {"up": ("UpTutor", "UpObj", "SwipeUpPrompt", "upTutor", "upPrompt"),
              "left": ("LeftArrow", "leftObj", "TapLeftPrompt", "leftTutor", "leftPrompt"),
              "right": ("RightTutor", "rightObj", "TapRightPrompt", "rightTutor", "rightPrompt")}
     canvas = find(objs, "Canvas")
     for key, beat in prompts.items():
         kind, field, prefab, volume, prompt = kinds[key]
-        objs.append({"id": volume, "name": f"{kind}Volume", "position": [0, 0, track.z(beat - 3)], "components": [
+        ahead = 0.7 if key == "up" else 3
+        objs.append({"id": volume, "name": f"{kind}Volume", "position": [0, 0, track.z(beat - ahead)], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [3.4, 3, 0.5], "center": [0, 1.5, 0]},
             {"type": kind, "gameController": {"ref": "gc"}, field: {"ref": prompt}}]})
         canvas["children"].append({"prefab": prefab, "id": prompt})

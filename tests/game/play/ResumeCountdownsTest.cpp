@@ -121,6 +121,37 @@ TEST_F(ResumeCountdownsTest, NothingStartsWhileTheirFlagsStayAsBuilt) {
   }
 }
 
+TEST_F(ResumeCountdownsTest, EachSkipsWhatTheSceneLeftEmpty) {
+  // Only its flags, or every reference but the runner's.
+  for (const bool withController : {false, true}) {
+    for (const std::string type : {"ResumebuttonMenu", "ReceiveButton"}) {
+      SCOPED_TRACE(type + (withController ? " without the runner" : " bare"));
+      if (withController) {
+        BuildCountdown(type, R"(, "startTimer": true, "playerController": null)");
+      } else {
+        BuildRig(R"([{"name": "Countdowns", "components": [{"type": ")" + type +
+                 R"(", "startTimer": true}]}])");
+        Step();
+        gc().start_the_timer = false;
+      }
+      StepSeconds(4.5f);
+      EXPECT_TRUE(NoErrors());
+      EXPECT_FALSE(runner().isRunning);
+      EXPECT_EQ(song().isPlaying(), withController);  // the song starts all the same
+      if (type == "ResumebuttonMenu") {
+        auto& menu = Get<ResumebuttonMenu>("Countdowns");
+        menu.Pressed();
+        Step();
+        EXPECT_TRUE(NoErrors());
+        EXPECT_TRUE(menu.GameIsPaused);
+        EXPECT_EQ(runtime.timeScale(), 0.0f);  // the game is held all the same
+        EXPECT_FALSE(song().isPlaying());
+      }
+      runtime.SetTimeScale(1.0f);
+    }
+  }
+}
+
 TEST_F(ResumeCountdownsTest, ReceiveButtonPausedDoesNotStart) {
   BuildCountdown("ReceiveButton", R"(, "startTimer": true, "GameIsPaused": true)");
   StepSeconds(5.0f);
