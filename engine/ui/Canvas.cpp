@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
@@ -39,16 +38,12 @@ Canvas* Canvas::Of(const Object& object) {
 }
 
 UiPlacement Canvas::PlacementOf(const Object& object) {
-  std::vector<const Object*> chain;
-  const Canvas* canvas = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    if ((canvas = o->GetComponent<Canvas>())) break;
-    chain.push_back(o);
-  }
-  UiPlacement placement =
-      canvas ? canvas->rootPlacement() : UiPlacement::Root(object.runtime().screenSize(), 1.0f);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (const auto* rect = (*it)->GetComponent<RectTransform>()) placement = placement.Child(*rect);
+  // Placed from the canvas down, by recursion rather than a list of the chain: layouts ask
+  // this every frame (a carousel for each of its cards).
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) return canvas->rootPlacement();
+  UiPlacement placement = object.parent() ? PlacementOf(*object.parent())
+                                          : UiPlacement::Root(object.runtime().screenSize(), 1.0f);
+  if (const auto* rect = object.GetComponent<RectTransform>()) placement = placement.Child(*rect);
   return placement;
 }
 
