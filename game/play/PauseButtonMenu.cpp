@@ -49,13 +49,7 @@ void PauseButtonMenu::Paused() {
   ObjectSwitch::Show(pauseMenuUI);
   GameIsPaused = true;
   if (gameController && gameController->audioSource) gameController->audioSource->Pause();
-  if (PlayerController* runner = playerController.get()) {
-    runner->isRunning = false;
-    if (runner->anim) {
-      runner->anim->SetBool("Idle", true);
-      runner->anim->ResetTrigger("StartRunning");
-    }
-  }
+  if (PlayerController* runner = playerController.get()) runner->StandStill();
   ObjectSwitch::Hide(leftButtonUI);
   ObjectSwitch::Hide(rightButtonUI);
   if (coinScorePaused && gameController)

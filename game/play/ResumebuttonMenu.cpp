@@ -18,13 +18,7 @@ void ResumebuttonMenu::Pressed() {
   GameIsPaused = true;
   // A reference the scene left empty is skipped, so that the game is still held.
   if (gameController && gameController->audioSource) gameController->audioSource->Pause();
-  if (PlayerController* runner = playerController.get()) {
-    runner->isRunning = false;
-    if (runner->anim) {
-      runner->anim->SetBool("Idle", true);
-      runner->anim->ResetTrigger("StartRunning");
-    }
-  }
+  if (PlayerController* runner = playerController.get()) runner->StandStill();
   ObjectSwitch::Hide(leftButtonUI);
   ObjectSwitch::Hide(rightButtonUI);
   ObjectSwitch::Hide(jumpButtonUI);

@@ -107,6 +107,14 @@ void PlayerController::StartRunning() {
   }
 }
 
+void PlayerController::StandStill() {
+  isRunning = false;
+  if (anim) {
+    anim->SetBool("Idle", true);
+    anim->ResetTrigger("StartRunning");
+  }
+}
+
 void PlayerController::MoveLane(bool goingRight) {
   desiredLane += goingRight ? 1 : -1;
   if (desiredLane < 0) desiredLane = 0;

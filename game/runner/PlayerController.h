@@ -49,6 +49,8 @@ class PlayerController : public engine::Component {
   int totalEnergy = 0;
 
   void StartRunning();
+  /// Stops the run and stands idle, as a pause holds it; StartRunning sets off again.
+  void StandStill();
   void MoveLane(bool goingRight);
   /// Jumps when the latest ground test found ground.
   void Jump();
