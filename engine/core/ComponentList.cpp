@@ -35,7 +35,7 @@ ComponentList::ComponentList(ComponentList&& other) noexcept
 
 ComponentList& ComponentList::operator=(ComponentList&& other) noexcept {
   if (this != &other) {
-    Release();
+    clear();
     items_ = std::exchange(other.items_, nullptr);
     size_ = std::exchange(other.size_, 0);
   }
@@ -43,7 +43,7 @@ ComponentList& ComponentList::operator=(ComponentList&& other) noexcept {
 }
 
 ComponentList::~ComponentList() {
-  Release();
+  clear();
 }
 
 void ComponentList::push_back(value_type component) {
@@ -65,10 +65,6 @@ void ComponentList::push_back(value_type component) {
 }
 
 void ComponentList::clear() noexcept {
-  Release();
-}
-
-void ComponentList::Release() noexcept {
   const uint32_t room = RoomFor(size_);
   // First to last, as a vector of them went.
   for (uint32_t i = 0; i < size_; ++i) items_[i].~value_type();

@@ -39,7 +39,6 @@ class ComponentList {
  private:
   /// The places held for `size` components: none, one, then the next power of two.
   static uint32_t RoomFor(uint32_t size) { return size <= 1 ? size : std::bit_ceil(size); }
-  void Release() noexcept;
 
   value_type* items_ = nullptr;
   uint32_t size_ = 0;

@@ -31,9 +31,7 @@ class CheckpointPlacementTest : public test::GameTest, public ::testing::WithPar
  protected:
   CheckpointPlacementTest() {
     HalfCheckpoint::respawnTime = 0.0f;
-    engine::AdvertisingConfig ads;
-    ads.fill = engine::AdFill::AlwaysReady;
-    engine::Advertising::Of(runtime).Configure(ads);
+    AdsAlwaysReady();
   }
 
   std::string level() const { return "Level" + std::to_string(GetParam()); }

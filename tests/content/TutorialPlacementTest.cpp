@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Advertising.h"
 #include "engine/ui/UiSystem.h"
 #include "game/play/GameController.h"
 #include "game/play/LeftArrow.h"
@@ -23,9 +22,7 @@ class TutorialPlacementTest : public test::GameTest, public ::testing::WithParam
  protected:
   TutorialPlacementTest() {
     UpTutor::tutorial_trigger = 0;
-    engine::AdvertisingConfig ads;
-    ads.fill = engine::AdFill::AlwaysReady;
-    engine::Advertising::Of(runtime).Configure(ads);
+    AdsAlwaysReady();
   }
   ~TutorialPlacementTest() override { UpTutor::tutorial_trigger = 0; }
 

@@ -24,6 +24,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/InputSource.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/services/Advertising.h"
 
 namespace game::test {
 
@@ -85,6 +86,13 @@ class GameTest : public ::testing::Test {
     auto data = loader.LoadJson(name, root, name + ".json", error);
     ASSERT_TRUE(data) << error;
     ASSERT_TRUE(runtime.LoadSceneData(data)) << runtime.lastLoadError();
+  }
+
+  /// Every advertisement is ready as soon as it is asked for (runs that continue after one).
+  void AdsAlwaysReady() {
+    engine::AdvertisingConfig ads;
+    ads.fill = engine::AdFill::AlwaysReady;
+    engine::Advertising::Of(runtime).Configure(ads);
   }
 
   // Time -----------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // player, and the "Canvas" with the pause component (content/prefabs/RunRig.json of the
 // kit). Its objects are referenced as "rig/<id>": gc, song, hero, canvas, lose, continue.
 #include "engine/audio/AudioSource.h"
-#include "engine/services/Advertising.h"
 #include "game/play/GameController.h"
 #include "game/play/PauseButtonMenu.h"
 #include "game/runner/HalfCheckpoint.h"
@@ -16,9 +15,7 @@ class RigTest : public GameTest {
  protected:
   RigTest() : GameTest(KitConfig()) {
     HalfCheckpoint::respawnTime = 0.0f;
-    engine::AdvertisingConfig ads;
-    ads.fill = engine::AdFill::AlwaysReady;
-    engine::Advertising::Of(runtime).Configure(ads);
+    AdsAlwaysReady();
   }
 
   /// The run rig and `extra` objects (a JSON list, may be "[]"), as the scene "Level1".
